@@ -1,0 +1,34 @@
+// Sessions: the engine's unit of state, and the id checks that every engine
+// operation makes before it does any work.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/limits.h"
+
+struct LexSlot;
+struct Block;
+
+struct Session {
+  LexSlot* lexicons[talv_limits::kMaxLexicons];  // null: free slot; index = lexicon id
+  Block* blocks[talv_limits::kMaxBlocks];        // null: free slot; index = block id
+  int16_t language;                              // two ASCII letters, first in the high byte
+  uint32_t options;                              // the option word
+};
+
+// Null or an open session; the index is the session id.
+extern Session* sessionTable[talv_limits::kMaxSessions];
+
+// The id checks, in the order every operation makes them. Each logs
+// "<operation>: bad session id %hd" (or lex id, block id) and returns the
+// failure code, or returns 0 and hands out what the ids name.
+int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session);
+int16_t SessionCheckLexId(const char* operation, int16_t sessionId, int16_t lexId,
+                          Session** session, LexSlot** slot);
+// quietBlock: a bad block id is answered without a log line.
+int16_t SessionCheckBlockId(const char* operation, int16_t sessionId, int16_t blockId,
+                            bool quietBlock, Session** session, Block** block);
+
+// How long opening a session waits for the system-wide lock. Tests shorten
+// it; the library's value is talv_limits::kSessionLockWaitMs.
+void SessionSetLockWaitMs(int waitMs);

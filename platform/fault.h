@@ -1,0 +1,28 @@
+// Fault injection for tests: makes the N-th coming call of one platform
+// operation fail as if the system had refused it, so that every I/O error
+// path can be proven. Off unless a test arms it.
+#pragma once
+
+enum class PlatformOp {
+  kOpen,        // opening an existing file
+  kCreate,      // creating or truncating a file
+  kRead,
+  kWrite,
+  kSeek,
+  kRename,
+  kRemove,
+  kCreateTemp,  // a unique temporary file
+  kLock,        // taking a file lock
+  kStat,
+  kCount,
+};
+
+// The nth call of op from now on fails (1: the very next one). Each operation
+// holds one armed fault at a time.
+void PlatformFaultArm(PlatformOp op, int nth);
+
+// Disarms every fault.
+void PlatformFaultClearAll();
+
+// For the platform layer: counts a call of op and tells whether it must fail.
+bool PlatformFaultHit(PlatformOp op);

@@ -1,0 +1,128 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fault.h"
+
+namespace {
+
+PlatformFile OpenRetrying(const char* path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+PlatformFile PlatformOpenRead(const char* path) {
+  if (PlatformFaultHit(PlatformOp::kOpen)) return kPlatformNoFile;
+  return OpenRetrying(path, O_RDONLY, 0);
+}
+
+PlatformFile PlatformOpenReadWrite(const char* path) {
+  if (PlatformFaultHit(PlatformOp::kOpen)) return kPlatformNoFile;
+  return OpenRetrying(path, O_RDWR, 0);
+}
+
+PlatformFile PlatformCreate(const char* path) {
+  if (PlatformFaultHit(PlatformOp::kCreate)) return kPlatformNoFile;
+  return OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+
+PlatformFile PlatformCreateNew(const char* path) {
+  if (PlatformFaultHit(PlatformOp::kCreate)) return kPlatformNoFile;
+  return OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+}
+
+int64_t PlatformRead(PlatformFile file, void* buffer, std::size_t n) {
+  if (PlatformFaultHit(PlatformOp::kRead)) return -1;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::read(file, bytes + done, n - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t PlatformWrite(PlatformFile file, const void* buffer, std::size_t n) {
+  if (PlatformFaultHit(PlatformOp::kWrite)) return -1;
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t put = ::write(file, bytes + done, n - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (put == 0) return -1;
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t PlatformSeek(PlatformFile file, int64_t offset, int whence) {
+  if (PlatformFaultHit(PlatformOp::kSeek)) return -1;
+  int how = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : SEEK_END;
+  off_t at = ::lseek(file, static_cast<off_t>(offset), how);
+  return at < 0 ? -1 : static_cast<int64_t>(at);
+}
+
+bool PlatformSync(PlatformFile file) {
+  if (PlatformFaultHit(PlatformOp::kWrite)) return false;
+  while (::fsync(file) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+void PlatformClose(PlatformFile file) {
+  if (file >= 0) ::close(file);  // never retried: the descriptor is gone either way
+}
+
+bool PlatformRename(const char* from, const char* to) {
+  if (PlatformFaultHit(PlatformOp::kRename)) return false;
+  return std::rename(from, to) == 0;
+}
+
+bool PlatformRemove(const char* path) {
+  if (PlatformFaultHit(PlatformOp::kRemove)) return false;
+  return ::unlink(path) == 0;
+}
+
+bool PlatformExists(const char* path) {
+  struct stat st {};
+  return ::stat(path, &st) == 0;
+}
+
+bool PlatformGetIdentity(const char* path, PlatformFileIdentity* identity) {
+  if (PlatformFaultHit(PlatformOp::kStat)) return false;
+  struct stat st {};
+  if (::stat(path, &st) != 0) return false;
+  identity->mtimeSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+  identity->mtimeNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+  identity->size = static_cast<int64_t>(st.st_size);
+  identity->inode = static_cast<uint64_t>(st.st_ino);
+  return true;
+}
+
+PlatformFile PlatformCreateTemp(char* pathTemplate) {
+  if (PlatformFaultHit(PlatformOp::kCreateTemp)) return kPlatformNoFile;
+  int fd;
+  do {
+    fd = ::mkostemp(pathTemplate, O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}

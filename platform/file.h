@@ -1,0 +1,50 @@
+// Files by handle: thin wrappers over POSIX that retry on EINTR and answer
+// -1 (or false) on failure. The engine touches files only through these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+using PlatformFile = int;
+inline constexpr PlatformFile kPlatformNoFile = -1;
+
+// Opens an existing file for reading.
+PlatformFile PlatformOpenRead(const char* path);
+// Opens an existing file for reading and writing.
+PlatformFile PlatformOpenReadWrite(const char* path);
+// Creates a file, or truncates an existing one, for writing (mode 0644 less
+// the umask).
+PlatformFile PlatformCreate(const char* path);
+// Creates a new file that must not exist yet; false when it does or on error.
+PlatformFile PlatformCreateNew(const char* path);
+
+// Reads up to n bytes, fewer only at the end of the file; -1 on error.
+int64_t PlatformRead(PlatformFile file, void* buffer, std::size_t n);
+// Writes all n bytes; -1 on error (a short write is an error).
+int64_t PlatformWrite(PlatformFile file, const void* buffer, std::size_t n);
+// Moves to offset from the start (whence 0), the current place (1) or the end
+// (2); returns the new position or -1.
+int64_t PlatformSeek(PlatformFile file, int64_t offset, int whence);
+// Flushes the file's data to the disk; false on error.
+bool PlatformSync(PlatformFile file);
+void PlatformClose(PlatformFile file);
+
+bool PlatformRename(const char* from, const char* to);
+bool PlatformRemove(const char* path);
+bool PlatformExists(const char* path);
+
+// What tells two versions of a file apart: the modification time with its
+// nanoseconds, the size and the inode, so that a change within one second or
+// a file replaced by rename is seen.
+struct PlatformFileIdentity {
+  int64_t mtimeSeconds = 0;
+  int64_t mtimeNanoseconds = 0;
+  int64_t size = 0;
+  uint64_t inode = 0;
+  bool operator==(const PlatformFileIdentity&) const = default;
+};
+bool PlatformGetIdentity(const char* path, PlatformFileIdentity* identity);
+
+// Creates a unique file from a template ending in "XXXXXX", which is replaced
+// by the name chosen; the file is open for writing.
+PlatformFile PlatformCreateTemp(char* pathTemplate);
