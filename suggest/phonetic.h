@@ -1,0 +1,18 @@
+// Phonetic similarity: words that sound alike when spelt by ear.
+#pragma once
+
+#include <cstdint>
+
+// Writes the phonetic code of word into code (size bytes, NUL included) and
+// returns its length. The code keeps one letter per sound: consonants by
+// their group, a vowel only at the start of the word (an upper-case E
+// anywhere), no code letter twice in a row; h, w and y vanish. It is never longer than the word, so a
+// 64-byte buffer holds the code of any word of the engine; a longer code is
+// cut to size - 1 characters. A size of 0 writes nothing.
+uint32_t phoneticCode(const char* word, char* code, uint32_t size);
+
+// 0 unless both words have the same phonetic code; then the share of their
+// bytes that the two words have in common, from 0 to 100 (100 for identical
+// words). Two empty words score 0, like every pair that holds no word.
+// Reads each word only up to its NUL and needs no buffer of its own.
+int16_t phoneticScore(const char* misspelled, const char* candidate);
