@@ -6,9 +6,10 @@
 // Writes the phonetic code of word into code (size bytes, NUL included) and
 // returns its length. The code keeps one letter per sound: consonants by
 // their group, a vowel only at the start of the word (an upper-case E
-// anywhere), no code letter twice in a row; h, w and y vanish. It is never longer than the word, so a
-// 64-byte buffer holds the code of any word of the engine; a longer code is
-// cut to size - 1 characters. A size of 0 writes nothing.
+// anywhere), no code letter twice in a row; h, w and y vanish. It is never
+// longer than the word, so a 64-byte buffer holds the code of any word of the
+// engine; a longer code is cut to size - 1 characters. A size of 0 writes
+// nothing.
 uint32_t phoneticCode(const char* word, char* code, uint32_t size);
 
 // 0 unless both words have the same phonetic code; then the share of their
