@@ -1,0 +1,71 @@
+#include "engine/word_case.h"
+
+#include "engine/char_class.h"
+#include "engine/limits.h"
+#include "engine/str_helpers.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+const unsigned char* Bytes(const char* s) { return reinterpret_cast<const unsigned char*>(s); }
+
+bool HasLowerCaseLetter(const char* word) {
+  for (const unsigned char* p = Bytes(word); *p != '\0'; ++p) {
+    if (IsLower(*p)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TransferCase(const char* word, char* otherWord) {
+  unsigned char first = Bytes(word)[0];
+  if (StrCompareFolded(otherWord, word) == 0 && !IsUpper(first)) return;
+  if (!HasLowerCaseLetter(word) && StrLen(word) > 1) {
+    for (char* p = otherWord; *p != '\0'; ++p) *p = static_cast<char>(ToUpper(static_cast<unsigned char>(*p)));
+  } else if (IsUpper(first)) {
+    otherWord[0] = static_cast<char>(ToUpper(static_cast<unsigned char>(otherWord[0])));
+  }
+}
+
+void RestorePossessive(const char* word, char* text, uint32_t size) {
+  uint32_t n = StrLen(word);
+  if (n < 2) return;
+  const unsigned char* w = Bytes(word);
+  unsigned char last = w[n - 1];
+  unsigned char beforeLast = w[n - 2];
+  if (IsApostrophe(beforeLast) && (last == 's' || last == 'S')) {
+    StrCat(text, size, word + n - 2);
+  } else if ((beforeLast == 's' || beforeLast == 'S') && IsApostrophe(last)) {
+    StrCat(text, size, word + n - 1);
+  }
+}
+
+bool IsMixedCase(const char* word) {
+  const unsigned char* p = Bytes(word);
+  if (*p == '\0') return false;
+  ++p;
+  while (*p != '\0' && !IsLetter(*p)) ++p;
+  if (*p == '\0') return false;
+  bool firstIsLower = IsLower(*p);
+  for (++p; *p != '\0'; ++p) {
+    if (firstIsLower ? IsUpper(*p) : IsLower(*p)) return true;
+  }
+  return false;
+}
+
+uint32_t NextPiece(const char* text, uint32_t options, char* piece) {
+  auto isSeparator = [options](unsigned char c) {
+    return ((options & TALV_SPLIT_HYPHENATED_WORDS_OPT) != 0 && c == '-') ||
+           ((options & TALV_SPLIT_CONTRACTED_WORDS_OPT) != 0 && IsApostrophe(c));
+  };
+  const unsigned char* t = Bytes(text);
+  uint32_t i = 0;
+  uint32_t copied = 0;
+  while (t[i] != '\0' && !isSeparator(t[i])) {
+    if (copied < talv_limits::kMaxWordLength) piece[copied++] = static_cast<char>(t[i]);
+    ++i;
+  }
+  piece[copied] = '\0';
+  return t[i] == '\0' ? i : i + 1;
+}
