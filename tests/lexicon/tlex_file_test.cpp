@@ -18,11 +18,7 @@ using tirvak_test::EntriesOf;
 using tirvak_test::ReadFile;
 using tirvak_test::WriteFile;
 using Entries = std::vector<std::string>;
-
-struct ScratchLex {
-  TLex lex{};
-  ~ScratchLex() { TLex_Close(&lex); }
-};
+using tirvak_test::ScratchLex;
 
 struct ReadRow {
   const char* name;

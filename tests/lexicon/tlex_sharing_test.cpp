@@ -26,11 +26,7 @@ namespace {
 using tirvak_test::EntriesOf;
 using tirvak_test::ReadFile;
 using tirvak_test::WriteFile;
-
-struct ScratchLex {
-  TLex lex{};
-  ~ScratchLex() { TLex_Close(&lex); }
-};
+using tirvak_test::ScratchLex;
 
 std::set<std::string> NamesIn(const std::string& dir) {
   std::set<std::string> names;

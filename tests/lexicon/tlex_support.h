@@ -1,4 +1,4 @@
-// Reading a text lexicon's list back in tests.
+// Scratch text lexicons for tests, and their lists read back.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,13 @@
 #include "lexicon/tlex.h"
 
 namespace tirvak_test {
+
+// A zero-filled lexicon, closed when the test ends.
+struct ScratchLex {
+  TLex lex{};
+  ~ScratchLex() { TLex_Close(&lex); }
+  TLex* operator->() { return &lex; }
+};
 
 // The list as "word<TAB>action string" items, in table order.
 inline std::vector<std::string> EntriesOf(const TLex& lex) {

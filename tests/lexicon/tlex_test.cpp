@@ -15,13 +15,7 @@ namespace {
 using tirvak_test::CopiedOut;
 using tirvak_test::EntriesOf;
 using Entries = std::vector<std::string>;
-
-// A zero-filled lexicon released at the end of the test.
-struct ScratchLex {
-  TLex lex{};
-  ~ScratchLex() { TLex_Close(&lex); }
-  TLex* operator->() { return &lex; }
-};
+using tirvak_test::ScratchLex;
 
 TEST(TLexMemory, ZeroFilledLexiconIsEmptyAndUsable) {
   // As a lexicon slot holds it: inside another record, from zeroed memory.
