@@ -52,7 +52,7 @@ int Dump(const std::string& path) {
   bool ok = lexc::DumpClex(path, &words, &error);
   for (const std::string& word : words) {
     std::string utf8;
-    if (!lexc::Cp1252ToUtf8(word, &utf8)) utf8 = "?";
+    if (!lexc::Cp1252ToUtf8(word, &utf8)) utf8.assign(1, '?');
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fputc('\n', stdout);
   }
