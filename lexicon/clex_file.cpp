@@ -213,6 +213,8 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
   }
   lex->segments = static_cast<CLexSegment**>(PlatformAlloc(count * sizeof(CLexSegment*)));
   if (lex->segments == nullptr) return OutOfMemory(s);
+  lex->keys = static_cast<uint32_t*>(PlatformAlloc(count * sizeof(uint32_t)));
+  if (lex->keys == nullptr) return OutOfMemory(s);
   for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = entries + i * kIndexEntrySize;
     auto* segment = static_cast<CLexSegment*>(CLexPoolAlloc(&lex->pool, sizeof(CLexSegment)));
@@ -224,6 +226,8 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
     segment->offset = static_cast<int32_t>(ClexBigEndian32(entry + 3));
     segment->size = ClexBigEndian32(entry + 7);
     lex->segments[i] = segment;
+    lex->keys[i] = (static_cast<uint32_t>(entry[0]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) |
+                   entry[2];
     lex->count = i + 1;
   }
   return 0;
@@ -434,6 +438,12 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
   }
   if (result == 0) result = CheckWholeLexicon(s);
   if (result == 0) result = CheckBudget(s, budget);
+  if (result == 0 && budget != 0) {
+    lex->lruLinks = static_cast<uint32_t*>(PlatformAlloc(2 * sizeof(uint32_t) * lex->count));
+    if (lex->lruLinks == nullptr) result = OutOfMemory(s);
+    lex->lruOldest = kClexNoSegment;
+    lex->lruNewest = kClexNoSegment;
+  }
   PlatformClose(file);
   if (result != 0) {
     CLex_Close(lex);
@@ -450,6 +460,8 @@ void CLex_Close(CLex* lex) {
     if (lex->segments[i] != nullptr) PlatformFree(lex->segments[i]->data);
   }
   PlatformFree(lex->segments);
+  PlatformFree(lex->keys);
+  PlatformFree(lex->lruLinks);
   CLexPoolFree(&lex->pool);
   PlatformFree(lex->simpleSuffixes);
   PlatformFree(lex->extendedSuffixes);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "lexicon/clex.h"
 
@@ -38,6 +39,22 @@ struct ClexByteCursor {
     return true;
   }
 };
+
+// The jump table that follows a loaded segment's bytes: jumpCount
+// characters, ascending, then as many 32-bit offsets (native order, not
+// aligned). Entry i is the i-th entry of the segment whose prefix count is 0,
+// and its character is the word's fourth (0 for the key alone).
+inline const uint8_t* ClexJumpCharacters(const CLexSegment* segment) {
+  return segment->data + segment->size;
+}
+inline uint32_t ClexJumpOffset(const CLexSegment* segment, uint32_t i) {
+  uint32_t offset;
+  std::memcpy(&offset, segment->data + segment->size + segment->jumpCount + 4 * i, 4);
+  return offset;
+}
+
+// No segment, in the links of the least-recently-used list.
+inline constexpr uint32_t kClexNoSegment = UINT32_MAX;
 
 // The key of a word: its first three bytes, NUL bytes in place of missing
 // characters.

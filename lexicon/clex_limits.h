@@ -41,6 +41,16 @@ inline constexpr uint32_t kMaxSuffixTableBytes = 0xFFFF;
 // a few segments wastes at most one block.
 inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 
+// A loaded segment of at least this many bytes gets a jump table: the offset
+// of every entry that shares nothing with the one before, by the character
+// after the key, so that a lookup starts among the words that share its
+// fourth character. Below this size a scan from the start is as quick. The
+// table takes 5 bytes per entry (at most 255 of them: one per character and
+// the key itself), about 130 bytes for the largest English segment, beside
+// the bytes the budget counts.
+inline constexpr uint32_t kJumpTableMinSegment = 128;
+inline constexpr uint32_t kMaxJumps = 255;
+
 // A path kept in the record to reopen the file for every segment load.
 inline constexpr std::size_t kPathBufferSize = talv_limits::kPathBufferSize;
 

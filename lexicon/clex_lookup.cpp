@@ -1,4 +1,5 @@
 // Looking words up in a compressed lexicon and walking its entries.
+#include <bit>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -21,12 +22,24 @@ void CaseVariant(const uint8_t key[kKeySize], int j, uint8_t variant[kKeySize]) 
   }
 }
 
-int16_t FoldedVisitor(const char* word, const char* candidate, void*) {
-  return StrCompareFolded(word, candidate) == 0 ? 0 : 1;
-}
-
-// Moves past the rest of an entry whose characters are not needed.
+// Moves past the rest of an entry whose characters are not needed: to the
+// byte after its terminator (two after an extended suffix code). Entries are
+// a few bytes long, so eight bytes at a time are tested for one below 0x20
+// (bytes from 0x80 on are characters too); the first such byte flagged is
+// exact, since a borrow only reaches bytes after it.
 const uint8_t* SkipEntry(const uint8_t* p, const uint8_t* end) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  constexpr uint64_t kEach = 0x0101010101010101ull;
+  while (end - p >= 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, 8);
+    uint64_t below = (bytes - kEach * clex_limits::kFirstCharacter) & ~bytes & (kEach * 0x80);
+    if (below != 0) {
+      p += std::countr_zero(below) / 8;
+      return *p == clex_limits::kExtendedCode ? p + 2 : p + 1;
+    }
+    p += 8;
+  }
   while (p < end) {
     uint8_t code = *p++;
     if (code >= clex_limits::kFirstCharacter) continue;
@@ -51,6 +64,16 @@ int16_t ScanExact(const CLex* lex, const CLexSegment* segment, const char* word)
   const uint8_t* rest = w + kKeySize;
   const uint8_t* p = segment->data;
   const uint8_t* end = p + segment->validSize;
+  if (segment->jumpCount > 0) {
+    // Every entry before the first that starts afresh with a fourth
+    // character not below the word's has a smaller fourth character: the
+    // scan starts there, as at the start of a segment.
+    const uint8_t* characters = ClexJumpCharacters(segment);
+    uint32_t i = 0;
+    while (i < segment->jumpCount && characters[i] < rest[0]) ++i;
+    if (i == segment->jumpCount) return 0;
+    p += ClexJumpOffset(segment, i);
+  }
   uint32_t match = 0;
   while (p < end) {
     uint32_t prefix = *p++;
@@ -95,6 +118,74 @@ int16_t ScanExact(const CLex* lex, const CLexSegment* segment, const char* word)
   return 0;
 }
 
+// Whether the entries in [p, end), which start afresh at p, hold a word equal
+// to the word with case folded. As in ScanExact, `match` counts the bytes
+// after the key that the last entry shares with the word, folded; an entry
+// whose prefix count exceeds it repeats the byte where the last one differed
+// and is skipped unread. Folded words do not follow the entries' order, so
+// the scan goes on to the end.
+bool ScanFoldedRange(const CLex* lex, const uint8_t* p, const uint8_t* end, const uint8_t* rest) {
+  uint32_t match = 0;
+  while (p < end) {
+    uint32_t prefix = *p++;
+    if (prefix > match) {
+      p = SkipEntry(p, end);
+      continue;
+    }
+    uint32_t i = prefix;
+    while (p < end && *p >= clex_limits::kFirstCharacter && ToLower(*p) == ToLower(rest[i])) {
+      ++p;
+      ++i;
+    }
+    if (p < end && *p >= clex_limits::kFirstCharacter) {
+      match = i;
+      p = SkipEntry(p, end);
+      continue;
+    }
+    if (p >= end) return false;  // an entry cut off; cannot happen within the valid size
+    uint8_t code = *p++;
+    const char* suffix = "";
+    if (code == clex_limits::kExtendedCode) {
+      if (p >= end) return false;
+      suffix = ClexExtendedSuffix(lex, *p++);
+    } else if (code != clex_limits::kEndCode) {
+      suffix = ClexSimpleSuffix(lex, code);
+    }
+    if (suffix == nullptr) return false;
+    const auto* s = reinterpret_cast<const uint8_t*>(suffix);
+    for (; *s != '\0' && ToLower(*s) == ToLower(rest[i]); ++s) ++i;
+    if (*s == '\0' && rest[i] == '\0') return true;
+    match = i;
+  }
+  return false;
+}
+
+// The case-insensitive scan of one segment: 1 when an entry equals the word
+// with case folded (what a folding visitor would find), else 0. With a jump
+// table only the entries whose fourth character is the word's, in either
+// case, are read.
+int16_t ScanFolded(const CLex* lex, const CLexSegment* segment, const char* word) {
+  const auto* w = reinterpret_cast<const uint8_t*>(word);
+  for (std::size_t k = 0; k < kKeySize; ++k) {
+    if (ToLower(w[k]) != ToLower(segment->key[k])) return 0;
+  }
+  const uint8_t* rest = w + kKeySize;
+  const uint8_t* data = segment->data;
+  if (segment->jumpCount == 0) return ScanFoldedRange(lex, data, data + segment->validSize, rest);
+  const uint8_t* characters = ClexJumpCharacters(segment);
+  uint8_t forms[2] = {ToLower(rest[0]), ToUpper(rest[0])};
+  for (int f = 0; f < (forms[0] == forms[1] ? 1 : 2); ++f) {
+    uint32_t first = 0;
+    while (first < segment->jumpCount && characters[first] < forms[f]) ++first;
+    uint32_t last = first;
+    while (last < segment->jumpCount && characters[last] == forms[f]) ++last;
+    if (first == last) continue;
+    uint32_t endOffset = last < segment->jumpCount ? ClexJumpOffset(segment, last) : segment->validSize;
+    if (ScanFoldedRange(lex, data + ClexJumpOffset(segment, first), data + endOffset, rest)) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void ClexKeyOf(const char* word, uint8_t key[kKeySize]) {
@@ -104,13 +195,15 @@ void ClexKeyOf(const char* word, uint8_t key[kKeySize]) {
 }
 
 int32_t ClexFindSegment(const CLex* lex, const uint8_t key[kKeySize]) {
+  // Packed with the first byte highest, keys order as their bytes do.
+  uint32_t wanted = (static_cast<uint32_t>(key[0]) << 16) | (static_cast<uint32_t>(key[1]) << 8) | key[2];
   uint32_t low = 0;
   uint32_t high = lex->count;
   while (low < high) {
     uint32_t mid = low + (high - low) / 2;
-    int order = std::memcmp(lex->segments[mid]->key, key, kKeySize);
-    if (order == 0) return static_cast<int32_t>(mid);
-    if (order < 0) {
+    uint32_t at = lex->keys[mid];
+    if (at == wanted) return static_cast<int32_t>(mid);
+    if (at < wanted) {
       low = mid + 1;
     } else {
       high = mid;
@@ -166,7 +259,7 @@ int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
     // An empty segment holds no word, but another case variant may.
     if (loaded == ERR_NOT_FOUND) continue;
     if (loaded < 0) return loaded;
-    if (CLex_Scan(lex, segment, word, FoldedVisitor, nullptr) == 1) return kCLexFound;
+    if (ScanFolded(lex, segment, word) == 1) return kCLexFound;
   }
   return ERR_NOT_FOUND;
 }

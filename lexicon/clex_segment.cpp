@@ -24,27 +24,55 @@ using clex_limits::kMaxWordLength;
 
 bool IsRealSegment(const CLexSegment* segment) { return segment->key[2] != 0; }
 
-// The loaded segment used longest ago; on equal stamps the first in index
-// order.
-CLexSegment* LeastRecentlyUsed(const CLex* lex) {
-  CLexSegment* oldest = nullptr;
-  for (uint32_t i = 0; i < lex->count; ++i) {
-    CLexSegment* segment = lex->segments[i];
-    if (segment->data == nullptr) continue;
-    if (oldest == nullptr || segment->lastUse < oldest->lastUse) oldest = segment;
-  }
-  return oldest;
+// The least-recently-used list of a lexicon with a budget (see CLex).
+uint32_t& Older(CLex* lex, uint32_t index) { return lex->lruLinks[2 * index]; }
+uint32_t& Newer(CLex* lex, uint32_t index) { return lex->lruLinks[2 * index + 1]; }
+
+void Unlink(CLex* lex, uint32_t index) {
+  uint32_t older = Older(lex, index);
+  uint32_t newer = Newer(lex, index);
+  (older == kClexNoSegment ? lex->lruOldest : Newer(lex, older)) = newer;
+  (newer == kClexNoSegment ? lex->lruNewest : Older(lex, newer)) = older;
 }
 
-void Evict(CLex* lex, CLexSegment* segment) {
+void AppendNewest(CLex* lex, uint32_t index) {
+  Older(lex, index) = lex->lruNewest;
+  Newer(lex, index) = kClexNoSegment;
+  (lex->lruNewest == kClexNoSegment ? lex->lruOldest : Newer(lex, lex->lruNewest)) = index;
+  lex->lruNewest = index;
+}
+
+// Marks a use: the stamp, and with a budget the segment's place in the list.
+void Touch(CLex* lex, CLexSegment* segment, bool wasLoaded) {
+  segment->lastUse = lex->useCounter;
+  if (lex->lruLinks == nullptr) return;
+  int32_t index = ClexFindSegment(lex, segment->key);
+  if (index < 0) return;
+  if (wasLoaded) Unlink(lex, static_cast<uint32_t>(index));
+  AppendNewest(lex, static_cast<uint32_t>(index));
+}
+
+void Evict(CLex* lex, uint32_t index) {
+  CLexSegment* segment = lex->segments[index];
+  Unlink(lex, index);
   PlatformFree(segment->data);
   segment->data = nullptr;
   segment->validSize = 0;
+  segment->jumpCount = 0;
   lex->freeBudget += segment->size;
 }
 
-// The bytes of data that hold whole entries, each above the one before.
-uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t* data) {
+// Entries that share nothing with the one before: where a lookup may start.
+struct Restarts {
+  uint32_t count = 0;  // may exceed kMaxJumps, and then no table is made
+  uint8_t characters[clex_limits::kMaxJumps];
+  uint32_t offsets[clex_limits::kMaxJumps];
+};
+
+// The bytes of data that hold whole entries, each above the one before, and
+// the entries among them that start afresh.
+uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t* data,
+                      Restarts* restarts) {
   char word[talv_limits::kWordBufferSize];
   char previous[talv_limits::kWordBufferSize];
   std::memcpy(word, segment->key, kKeySize);
@@ -54,13 +82,39 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
   uint32_t valid = 0;
   while (cursor.Remaining() > 0) {
     std::memcpy(previous, word, length + 1);
+    uint8_t prefix = *cursor.at;
     if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
     // The first word may be the key itself; every later one must be above
     // the one before, or the early stop of a lookup would miss words.
     if (valid > 0 && StrCompare(word, previous) <= 0) break;
+    if (prefix == 0) {
+      if (restarts->count < clex_limits::kMaxJumps) {
+        restarts->characters[restarts->count] = static_cast<uint8_t>(word[kKeySize]);
+        restarts->offsets[restarts->count] = valid;
+      }
+      ++restarts->count;
+    }
     valid = static_cast<uint32_t>(cursor.at - data);
   }
   return valid;
+}
+
+// Moves a large segment's bytes into a block with room for its jump table
+// after them. Without the memory the segment simply has no table.
+void AddJumpTable(CLexSegment* segment, const Restarts& restarts) {
+  if (segment->size < clex_limits::kJumpTableMinSegment || restarts.count < 2 ||
+      restarts.count > clex_limits::kMaxJumps) {
+    return;
+  }
+  uint32_t count = restarts.count;
+  auto* block = static_cast<uint8_t*>(PlatformAlloc(segment->size + 5 * count));
+  if (block == nullptr) return;
+  std::memcpy(block, segment->data, segment->size);
+  std::memcpy(block + segment->size, restarts.characters, count);
+  std::memcpy(block + segment->size + count, restarts.offsets, 4 * count);
+  PlatformFree(segment->data);
+  segment->data = block;
+  segment->jumpCount = static_cast<uint8_t>(count);
 }
 
 }  // namespace
@@ -110,16 +164,16 @@ bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
 int16_t loadSeg(CLex* lex, CLexSegment* segment) {
   ++lex->useCounter;
   if (segment->data != nullptr) {
-    segment->lastUse = lex->useCounter;
+    Touch(lex, segment, true);
     return 0;
   }
   // The index entry of a one- or two-character word describes no bytes.
   if (segment->size == 0 || !IsRealSegment(segment)) return ERR_NOT_FOUND;
   if (lex->budget != 0) {
-    while (lex->freeBudget < segment->size) {
-      CLexSegment* oldest = LeastRecentlyUsed(lex);
-      if (oldest == nullptr) break;
-      Evict(lex, oldest);
+    // The least recently used first: the loaded segment with the smallest
+    // stamp, which heads the list.
+    while (lex->freeBudget < segment->size && lex->lruOldest != kClexNoSegment) {
+      Evict(lex, lex->lruOldest);
     }
     // Open refuses segments above the budget, so this holds; were it broken,
     // loading would push the free budget below zero.
@@ -156,12 +210,14 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
   PlatformClose(file);
 
   segment->data = bytes;
-  segment->validSize = CheckEntries(lex, segment, bytes);
+  Restarts restarts;
+  segment->validSize = CheckEntries(lex, segment, bytes, &restarts);
+  AddJumpTable(segment, restarts);
   if (segment->validSize < segment->size) {
     LogMessage("loadSeg: damaged segment at %lu in %s",
                static_cast<unsigned long>(segment->offset) + segment->validSize, lex->path);
   }
-  segment->lastUse = lex->useCounter;
+  Touch(lex, segment, false);
   if (lex->budget != 0) lex->freeBudget -= segment->size;
   return 0;
 }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/char_class.h"
 #include "lexicon/clex.h"
+#include "lexicon/clex_internal.h"
 #include "platform/fault.h"
 #include "tests/lexicon/clex_fixture.h"
 #include "tests/support/test_files.h"
@@ -212,6 +214,87 @@ TEST(ClexFindVariants, EveryVariantIsTried) {
   }
   EXPECT_EQ(CLex_Find(lex.get(), "abclower", false), ERR_NOT_FOUND) << "its segment is empty";
   EXPECT_EQ(CLex_Find(lex.get(), "abctwo", true), ERR_NOT_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+bool IsOneOf(const std::vector<std::string>& words, const std::string& word, bool folded) {
+  auto fold = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(ToLower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const std::string& w : words) {
+    if (folded ? fold(w) == fold(word) : w == word) return true;
+  }
+  return false;
+}
+
+// Looks up every word, its case forms and words one character away, and
+// compares with what the list holds.
+void ExpectAnswersMatchTheList(CLex* lex, const std::vector<std::string>& words) {
+  std::vector<std::string> probes;
+  for (const std::string& word : words) {
+    probes.push_back(word);
+    std::string upper = word;
+    for (char& c : upper) c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
+    probes.push_back(upper);
+    probes.push_back(word + "w");
+    probes.push_back(word.substr(0, word.size() - 1));
+    std::string changed = word;
+    changed.back() = static_cast<char>(changed.back() + 1);
+    probes.push_back(changed);
+  }
+  for (const std::string& probe : probes) {
+    int16_t exact = IsOneOf(words, probe, false) ? kCLexFound : ERR_NOT_FOUND;
+    int16_t folded = IsOneOf(words, probe, true) ? kCLexFound : ERR_NOT_FOUND;
+    EXPECT_EQ(CLex_Find(lex, probe.c_str(), true), exact) << probe;
+    EXPECT_EQ(CLex_Find(lex, probe.c_str(), false), folded) << probe;
+  }
+}
+
+// A large segment gets a jump table by the fourth character; lookups start
+// among the words that share it, in either case.
+TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
+  std::vector<std::string> words = {"abc"};
+  for (char fourth : std::string(" '-ABZabmz\xC9\xE9")) {
+    for (const char* tail : {"", "x", "xy", "xyz", "q", "qq"}) {
+      words.push_back(std::string("abc") + fourth + tail);
+    }
+  }
+  Fixture f;
+  f.words = words;
+  f.simple = {"y", "q"};
+  TempDir dir;
+  OpenedLexicon lex(dir.File("jumps.clx"), f.Bytes());
+  ASSERT_EQ(lex.result(), 0);
+  ASSERT_EQ(CLex_Find(lex.get(), "abc", true), kCLexFound);
+  const uint8_t key[3] = {'a', 'b', 'c'};
+  CLexSegment* segment = lex->segments[ClexFindSegment(lex.get(), key)];
+  ASSERT_GE(segment->size, clex_limits::kJumpTableMinSegment);
+  EXPECT_EQ(segment->jumpCount, 13) << "the key word and twelve fourth characters";
+  ExpectAnswersMatchTheList(lex.get(), words);
+}
+
+// Entries may start afresh although they share characters with the one
+// before (a prefix count below the shared length): several table entries
+// then have the same character.
+TEST(ClexJumpTable, PrefixCountsBelowTheSharedLength) {
+  std::vector<std::string> words;
+  for (char fourth : std::string("dDe")) {
+    for (char fifth = 'a'; fifth < 'a' + 20; ++fifth) words.push_back(std::string("abc") + fourth + fifth);
+  }
+  std::string segment;
+  std::sort(words.begin(), words.end());
+  segment.clear();
+  for (const std::string& word : words) segment += clex_test::Entry(0, word.substr(3), std::string(1, '\0'));
+  TempDir dir;
+  OpenedLexicon lex(dir.File("fresh.clx"), clex_test::OneSegmentFile("abc", segment));
+  ASSERT_EQ(lex.result(), 0);
+  ASSERT_EQ(CLex_Find(lex.get(), words[0].c_str(), true), kCLexFound);
+  EXPECT_EQ(lex->segments[1]->jumpCount, 60);
+  ExpectAnswersMatchTheList(lex.get(), words);
 }
 
 }  // namespace
