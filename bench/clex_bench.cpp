@@ -56,7 +56,8 @@ std::vector<std::string> Tokenize(const std::string& utf8) {
     if (lexc::Utf8ToCp1252(std::string_view(utf8).substr(start, end - start), &line, &reason)) {
       std::string word;
       auto flush = [&] {
-        while (!word.empty() && IsApostrophe(static_cast<unsigned char>(word.back()))) word.pop_back();
+        while (!word.empty() && IsApostrophe(static_cast<unsigned char>(word.back())))
+          word.pop_back();
         if (!word.empty()) words.push_back(word.substr(0, 63));
         word.clear();
       };
@@ -97,7 +98,8 @@ void BM_Find(benchmark::State& state) {
     found += CLex_Find(&lex, textWords[i].c_str(), caseSensitive) == kCLexFound;
     if (++i == textWords.size()) i = 0;
   }
-  state.counters["found%"] = 100.0 * static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.counters["found%"] =
+      100.0 * static_cast<double>(found) / static_cast<double>(state.iterations());
   CLex_Close(&lex);
 }
 BENCHMARK(BM_Find)
@@ -114,7 +116,8 @@ void BM_SortedVectorPeer(benchmark::State& state) {
     found += std::binary_search(sortedList.begin(), sortedList.end(), textWords[i]);
     if (++i == textWords.size()) i = 0;
   }
-  state.counters["found%"] = 100.0 * static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.counters["found%"] =
+      100.0 * static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SortedVectorPeer);
 
@@ -136,9 +139,11 @@ int main(int argc, char** argv) {
   textWords = Tokenize(text);
   lexc::WordList list;
   std::string error;
-  if (textWords.empty() || !lexc::ReadWordList(kWordList, lexc::ListEncoding::kUtf8, &list, &error)) {
-    std::fprintf(stderr, "clex_bench: needs %s (jargon-text) and %s (wamerican): run scripts/install-deps\n",
-                 textPath.c_str(), kWordList);
+  if (textWords.empty() ||
+      !lexc::ReadWordList(kWordList, lexc::ListEncoding::kUtf8, &list, &error)) {
+    std::fprintf(
+        stderr, "clex_bench: needs %s (jargon-text) and %s (wamerican): run scripts/install-deps\n",
+        textPath.c_str(), kWordList);
     return 1;
   }
   sortedList = list.words;

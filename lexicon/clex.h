@@ -20,26 +20,26 @@ struct CLexSegment {
   uint64_t lastUse;    // use counter at the latest access; 0 until first use
   uint32_t validSize;  // while loaded: the bytes that hold whole, well-formed entries
   uint8_t key[clex_limits::kKeySize];  // the first three bytes of its words
-  uint8_t jumpCount;   // while loaded: entries of the jump table; 0 for none
+  uint8_t jumpCount;                   // while loaded: entries of the jump table; 0 for none
 };
 static_assert(sizeof(CLexSegment) == 32, "carved from the pool by the thousand");
 
 // Hands out descriptors from large blocks and frees them all at once.
 struct CLexPool {
-  void* blocks;       // the newest block; each block begins with a link to the older one
-  uint8_t* next;      // free space in the newest block
-  uint32_t left;      // bytes free at next
-  uint32_t blockSize; // usable bytes per block; 0 until prepared
+  void* blocks;        // the newest block; each block begins with a link to the older one
+  uint8_t* next;       // free space in the newest block
+  uint32_t left;       // bytes free at next
+  uint32_t blockSize;  // usable bytes per block; 0 until prepared
 };
 
 struct CLex {
   CLexSegment** segments;  // count descriptors in index order (ascending keys)
   uint32_t* keys;          // the same keys packed, first byte highest, for the binary search
   uint32_t count;
-  uint32_t dataStart;      // file offset of the data section's first content byte
-  uint32_t budget;         // most bytes of segment data held at once; 0: no limit
-  uint32_t freeBudget;     // budget less the loaded sizes, kept while budget is not 0
-  uint64_t useCounter;     // raised by every loadSeg; 64 bits so that it never wraps
+  uint32_t dataStart;   // file offset of the data section's first content byte
+  uint32_t budget;      // most bytes of segment data held at once; 0: no limit
+  uint32_t freeBudget;  // budget less the loaded sizes, kept while budget is not 0
+  uint64_t useCounter;  // raised by every loadSeg; 64 bits so that it never wraps
   // With a budget: the loaded segments by index, from the least recently used
   // (lruOldest) to the most recently used, as two links per segment (older,
   // newer). Stamps are unique, so the list's head is the segment with the
@@ -47,10 +47,10 @@ struct CLex {
   uint32_t* lruLinks;
   uint32_t lruOldest;
   uint32_t lruNewest;
-  int16_t language;        // low 16 bits of the language section; 0 without one
-  int16_t width;           // bytes per character: always 1 once open
-  char** simpleSuffixes;   // into simpleSuffixText, one per string
-  char** extendedSuffixes; // into extendedSuffixText, one per string
+  int16_t language;         // low 16 bits of the language section; 0 without one
+  int16_t width;            // bytes per character: always 1 once open
+  char** simpleSuffixes;    // into simpleSuffixText, one per string
+  char** extendedSuffixes;  // into extendedSuffixText, one per string
   uint32_t simpleSuffixCount;
   uint32_t extendedSuffixCount;
   char path[clex_limits::kPathBufferSize];  // reopened by every segment load

@@ -198,9 +198,7 @@ int16_t ReadSuffixSection(OpenState& s, uint32_t length) {
 
 // A key is its word's first bytes padded with NUL: it starts with a character
 // and nothing follows a NUL.
-bool IsWellFormedKey(const uint8_t* key) {
-  return key[0] != 0 && (key[1] != 0 || key[2] == 0);
-}
+bool IsWellFormedKey(const uint8_t* key) { return key[0] != 0 && (key[1] != 0 || key[2] == 0); }
 
 // Checks the index entries held in entries and makes their descriptors.
 int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) {
@@ -226,8 +224,8 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
     segment->offset = static_cast<int32_t>(ClexBigEndian32(entry + 3));
     segment->size = ClexBigEndian32(entry + 7);
     lex->segments[i] = segment;
-    lex->keys[i] = (static_cast<uint32_t>(entry[0]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) |
-                   entry[2];
+    lex->keys[i] =
+        (static_cast<uint32_t>(entry[0]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) | entry[2];
     lex->count = i + 1;
   }
   return 0;

@@ -113,7 +113,7 @@ int16_t ScanExact(const CLex* lex, const CLexSegment* segment, const char* word)
     for (; *s != '\0' && *s == rest[i]; ++s) ++i;
     if (*s == '\0' && rest[i] == '\0') return 1;
     if (*s > rest[i]) return 0;  // the word sorts before this entry
-    match = i;  // the entry is below the word
+    match = i;                   // the entry is below the word
   }
   return 0;
 }
@@ -180,8 +180,10 @@ int16_t ScanFolded(const CLex* lex, const CLexSegment* segment, const char* word
     uint32_t last = first;
     while (last < segment->jumpCount && characters[last] == forms[f]) ++last;
     if (first == last) continue;
-    uint32_t endOffset = last < segment->jumpCount ? ClexJumpOffset(segment, last) : segment->validSize;
-    if (ScanFoldedRange(lex, data + ClexJumpOffset(segment, first), data + endOffset, rest)) return 1;
+    uint32_t endOffset =
+        last < segment->jumpCount ? ClexJumpOffset(segment, last) : segment->validSize;
+    if (ScanFoldedRange(lex, data + ClexJumpOffset(segment, first), data + endOffset, rest))
+      return 1;
   }
   return 0;
 }
@@ -196,7 +198,8 @@ void ClexKeyOf(const char* word, uint8_t key[kKeySize]) {
 
 int32_t ClexFindSegment(const CLex* lex, const uint8_t key[kKeySize]) {
   // Packed with the first byte highest, keys order as their bytes do.
-  uint32_t wanted = (static_cast<uint32_t>(key[0]) << 16) | (static_cast<uint32_t>(key[1]) << 8) | key[2];
+  uint32_t wanted =
+      (static_cast<uint32_t>(key[0]) << 16) | (static_cast<uint32_t>(key[1]) << 8) | key[2];
   uint32_t low = 0;
   uint32_t high = lex->count;
   while (low < high) {

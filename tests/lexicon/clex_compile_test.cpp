@@ -1,5 +1,7 @@
 // The lexicon compiler: word lists in, files out that the reader reads back
 // word for word.
+#include "tools/lexc/clex_compile.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "lexicon/clex.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
-#include "tools/lexc/clex_compile.h"
 #include "tools/lexc/clex_dump.h"
 #include "tools/lexc/word_list.h"
 
@@ -46,9 +47,21 @@ std::vector<std::string> RoundTrip(const std::vector<std::string>& words,
 }
 
 TEST(ClexCompile, SortsDropsDuplicatesAndReadsBack) {
-  std::vector<std::string> words = {"zebra", "apple", "a", "I", "to", "apple", "apples",
-                                    "Apple", "app", "ap", "applesauce", "\xE9t\xE9", "\x80uro",
-                                    std::string(63, 'q'), std::string(62, 'q') + "r"};
+  std::vector<std::string> words = {"zebra",
+                                    "apple",
+                                    "a",
+                                    "I",
+                                    "to",
+                                    "apple",
+                                    "apples",
+                                    "Apple",
+                                    "app",
+                                    "ap",
+                                    "applesauce",
+                                    "\xE9t\xE9",
+                                    "\x80uro",
+                                    std::string(63, 'q'),
+                                    std::string(62, 'q') + "r"};
   lexc::CompileOptions options;
   options.language = 0x6272;
   lexc::CompileResult result;
@@ -60,8 +73,8 @@ TEST(ClexCompile, SortsDropsDuplicatesAndReadsBack) {
 }
 
 TEST(ClexCompile, SkipsWordsItCannotStore) {
-  std::vector<std::string> words = {"good", "", std::string(64, 'x'), "tab\there", "\x81odd",
-                                    "fine"};
+  std::vector<std::string> words = {"good",      "",        std::string(64, 'x'),
+                                    "tab\there", "\x81odd", "fine"};
   lexc::CompileOptions options;
   lexc::CompileResult result;
   std::vector<std::string> dumped = RoundTrip(words, options, &result);
@@ -72,15 +85,14 @@ TEST(ClexCompile, SkipsWordsItCannotStore) {
 // Words that share long prefixes and endings, so that prefix counts reach
 // 60 and both suffix tables are worth having.
 std::vector<std::string> SuffixRichWords() {
-  std::vector<std::string> stems = {"walk", "talk", "jump", "play", "work", "count", "paint",
+  std::vector<std::string> stems = {"walk",  "talk",  "jump",  "play",  "work",  "count", "paint",
                                     "print", "start", "point", "light", "sound", "plant", "treat"};
-  std::vector<std::string> endings = {"",      "s",     "ed",     "ing",    "er",     "ers",
-                                      "able",  "ably",  "ment",   "ments",  "ful",    "fully",
-                                      "less",  "lessly", "ness",  "ation",  "ations", "ative",
-                                      "atively", "ist", "ists",   "ism",    "isms",   "ize",
-                                      "izes",  "ized",  "izing",  "ization", "izations", "ous",
-                                      "ously", "ship",  "ships",  "hood",   "hoods",  "ward",
-                                      "wards", "wise",  "like",   "some",   "dom",    "doms"};
+  std::vector<std::string> endings = {
+      "",        "s",        "ed",    "ing",   "er",     "ers",   "able",  "ably",   "ment",
+      "ments",   "ful",      "fully", "less",  "lessly", "ness",  "ation", "ations", "ative",
+      "atively", "ist",      "ists",  "ism",   "isms",   "ize",   "izes",  "ized",   "izing",
+      "ization", "izations", "ous",   "ously", "ship",   "ships", "hood",  "hoods",  "ward",
+      "wards",   "wise",     "like",  "some",  "dom",    "doms"};
   std::vector<std::string> words;
   for (const std::string& stem : stems) {
     for (const std::string& ending : endings) words.push_back(stem + ending);
@@ -149,22 +161,24 @@ TEST(ClexCompile, TooManyIndexEntriesIsAnError) {
 }
 
 TEST(ClexWordList, LinesBecomeWordsOrReasons) {
-  std::string text = "\xEF\xBB\xBF"
-                     "first\r\n"
-                     "\n"
-                     "Asunci\xC3\xB3n\n"
-                     "\xE2\x82\xAC" "uro\n"
-                     "\xE6\x97\xA5\n"
-                     "bad\xFFutf\n"
-                     "tab\there\n" +
-                     std::string(64, 'x') + "\n" + std::string(63, 'y') + "\n" +
-                     std::string(31, 'z') + "\xC3\xA9" + std::string(31, 'z') + "\n" + "last";
+  std::string text =
+      "\xEF\xBB\xBF"
+      "first\r\n"
+      "\n"
+      "Asunci\xC3\xB3n\n"
+      "\xE2\x82\xAC"
+      "uro\n"
+      "\xE6\x97\xA5\n"
+      "bad\xFFutf\n"
+      "tab\there\n" +
+      std::string(64, 'x') + "\n" + std::string(63, 'y') + "\n" + std::string(31, 'z') +
+      "\xC3\xA9" + std::string(31, 'z') + "\n" + "last";
   lexc::WordList list = lexc::ParseWordList(text, lexc::ListEncoding::kUtf8);
   // Length counts code page 1252 bytes: line 10 has 64 bytes of UTF-8 but
   // 63 characters.
-  EXPECT_EQ(list.words,
-            (std::vector<std::string>{"first", "Asunci\xF3n", "\x80uro", std::string(63, 'y'),
-                                      std::string(31, 'z') + "\xE9" + std::string(31, 'z'), "last"}));
+  EXPECT_EQ(list.words, (std::vector<std::string>{
+                            "first", "Asunci\xF3n", "\x80uro", std::string(63, 'y'),
+                            std::string(31, 'z') + "\xE9" + std::string(31, 'z'), "last"}));
   struct Expected {
     std::size_t line;
     std::string reason;
@@ -183,7 +197,8 @@ TEST(ClexWordList, LinesBecomeWordsOrReasons) {
 }
 
 TEST(ClexWordList, CodePage1252ListsAreTakenAsTheyAre) {
-  lexc::WordList list = lexc::ParseWordList("caf\xE9\n\x81\n\x80uro\n", lexc::ListEncoding::kCp1252);
+  lexc::WordList list =
+      lexc::ParseWordList("caf\xE9\n\x81\n\x80uro\n", lexc::ListEncoding::kCp1252);
   EXPECT_EQ(list.words, (std::vector<std::string>{"caf\xE9", "\x80uro"}));
   ASSERT_EQ(list.rejected.size(), 1u);
   EXPECT_EQ(list.rejected[0].reason, "holds a byte that is no character of code page 1252");
@@ -209,9 +224,13 @@ TEST(ClexWordList, LanguageIsTwoLetters) {
     bool ok;
     uint16_t language;
   };
-  for (const Case& c : std::vector<Case>{{"am", true, 0x616d}, {"br", true, 0x6272},
-                                         {"XX", true, 0x5858}, {"a", false, 0},
-                                         {"amx", false, 0}, {"a1", false, 0}, {"", false, 0}}) {
+  for (const Case& c : std::vector<Case>{{"am", true, 0x616d},
+                                         {"br", true, 0x6272},
+                                         {"XX", true, 0x5858},
+                                         {"a", false, 0},
+                                         {"amx", false, 0},
+                                         {"a1", false, 0},
+                                         {"", false, 0}}) {
     uint16_t language = 0;
     EXPECT_EQ(lexc::ParseLanguage(c.text, &language), c.ok) << c.text;
     EXPECT_EQ(language, c.language) << c.text;

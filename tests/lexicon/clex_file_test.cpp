@@ -54,11 +54,20 @@ TEST(ClexProbe, TellsFormatsApart) {
   std::vector<Case> cases = {
       {"a lexicon", f.Bytes(), 0, 0x616d, {}},
       {"language after skipped sections",
-       kMagic + Section(9, "xyz") + f.WidthSection() + Section(1, Be32(0x00016272)), 0, 0x6272, {}},
-      {"no language section", kMagic + f.WidthSection() + f.IndexSection() + f.DataSection(), 0,
-       kUntouched, {}},
+       kMagic + Section(9, "xyz") + f.WidthSection() + Section(1, Be32(0x00016272)),
+       0,
+       0x6272,
+       {}},
+      {"no language section",
+       kMagic + f.WidthSection() + f.IndexSection() + f.DataSection(),
+       0,
+       kUntouched,
+       {}},
       {"magic number alone", kMagic, 0, kUntouched, {}},
-      {"section length cut off", kMagic + Be32(2) + "\0\0", ERR_BAD_FORMAT, kUntouched,
+      {"section length cut off",
+       kMagic + Be32(2) + "\0\0",
+       ERR_BAD_FORMAT,
+       kUntouched,
        {"P: error reading section length"}},
       {"empty file", "", ERR_BAD_FORMAT, kUntouched, {}},
       {"short text", "hello\nworld\n", ERR_BAD_FORMAT, kUntouched, {}},
@@ -126,11 +135,11 @@ TEST(ClexOpen, SectionsInAnyOrderAndUnknownSectionsSkipped) {
       {"usual order", kMagic + lang + width + suffixes + index + data, 0x616d},
       {"data first", kMagic + data + index + width + suffixes + lang, 0x616d},
       {"index last", kMagic + width + data + lang + suffixes + index, 0x616d},
-      {"unknown ids between", kMagic + unknown0 + width + unknown6 + suffixes + data + unknownHigh +
-                                  index + unknown6, 0},
+      {"unknown ids between",
+       kMagic + unknown0 + width + unknown6 + suffixes + data + unknownHigh + index + unknown6, 0},
       {"no language section", kMagic + width + suffixes + index + data, 0},
-      {"language high bits dropped", kMagic + Section(1, Be32(0xABCD6272)) + width + suffixes +
-                                         index + data, 0x6272},
+      {"language high bits dropped",
+       kMagic + Section(1, Be32(0xABCD6272)) + width + suffixes + index + data, 0x6272},
       {"trailing bytes shorter than an id", kMagic + width + suffixes + index + data + "xy", 0},
   };
   TempDir dir;
@@ -153,10 +162,10 @@ TEST(ClexOpen, KeepsPathAndSuffixTables) {
   // The simple table's length carries high bits that are not part of it, and
   // the extended table ends in bytes that belong to no string.
   Fixture f = SmallFixture();
-  std::string suffixes = Be32(0x00010005) + std::string("s\0ed\0", 5) + Be32(7) +
-                         std::string("logy\0xy", 7);
-  std::string bytes = kMagic + f.WidthSection() + Section(3, suffixes) + f.IndexSection() +
-                      f.DataSection();
+  std::string suffixes =
+      Be32(0x00010005) + std::string("s\0ed\0", 5) + Be32(7) + std::string("logy\0xy", 7);
+  std::string bytes =
+      kMagic + f.WidthSection() + Section(3, suffixes) + f.IndexSection() + f.DataSection();
   OpenedLexicon lex(path, bytes);
   ASSERT_EQ(lex.result(), 0);
   EXPECT_STREQ(lex->path, path.c_str());
@@ -194,8 +203,8 @@ TEST(ClexOpen, FailuresAreLoggedAndLeaveNothingBehind) {
        "P: error reading section length"},
       {"Unicode width", kMagic + Section(2, Be32(2)) + suffixes + index + data, 0, ERR_UNSUPPORTED,
        "P: Unicode lexicon not supported"},
-      {"suffix table shorter than stated", kMagic + width + Be32(3) + Be32(20) + Be32(50) + "ab",
-       0, ERR_READ, "P: read error"},
+      {"suffix table shorter than stated", kMagic + width + Be32(3) + Be32(20) + Be32(50) + "ab", 0,
+       ERR_READ, "P: read error"},
       {"index shorter than stated", kMagic + width + Be32(4) + Be32(26) + Be32(2) + "abc", 0,
        ERR_READ, "P: read error"},
       {"65536 segments", kMagic + width + Section(4, Be32(65536)) + data, 0, ERR_OUT_OF_MEMORY,
@@ -208,8 +217,8 @@ TEST(ClexOpen, FailuresAreLoggedAndLeaveNothingBehind) {
        "P invalid compressed lexicon"},
       {"no segments", kMagic + width + Section(4, Be32(0)) + data, 0, ERR_BAD_FORMAT,
        "P invalid compressed lexicon"},
-      {"segment above budget", kMagic + width + Section(4, IndexContents(twoSegments)) +
-                                   Section(5, std::string(1100, 'x')),
+      {"segment above budget",
+       kMagic + width + Section(4, IndexContents(twoSegments)) + Section(5, std::string(1100, 'x')),
        550, ERR_OUT_OF_MEMORY, "P: segment size 600 > budget 550"},
   };
   TempDir dir;
@@ -241,7 +250,7 @@ TEST(ClexOpen, MissingFileAndOverlongPath) {
   std::string longPath = dir.path() + "/" + std::string(520, 'n');
   EXPECT_EQ(CLex_Open(longPath.c_str(), 0, &lex), ERR_FILE_OPEN);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"file open(" + missing + ") failed",
-                                                    "file open(" + longPath + ") failed"}));
+                                                   "file open(" + longPath + ") failed"}));
   EXPECT_TRUE(clex_test::IsClosed(lex));
 }
 
@@ -262,27 +271,30 @@ TEST(ClexOpen, EveryFailingPlatformCallIsHandled) {
   TempDir dir;
   std::string path = dir.File("faults.clx");
   WriteFile(path, SmallFixture().Bytes());
-  for (PlatformOp op : {PlatformOp::kOpen, PlatformOp::kRead, PlatformOp::kSeek, PlatformOp::kAlloc}) {
-    for (int nth = 1;; ++nth) {
-      SCOPED_TRACE(static_cast<int>(op) * 1000 + nth);
-      LogCapture log;
-      int descriptors = clex_test::OpenDescriptorCount();
-      CLex lex{};
-      PlatformFaultArm(op, nth);
-      int16_t result = CLex_Open(path.c_str(), 0, &lex);
-      PlatformFaultClearAll();
-      EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
-      if (result == 0) {
-        ExpectHoldsSmallFixture(&lex);
-        CLex_Close(&lex);
-        break;
-      }
-      EXPECT_LT(result, 0);
-      EXPECT_EQ(log.Lines().size(), 1u);
-      EXPECT_TRUE(clex_test::IsClosed(lex));
-      if (op == PlatformOp::kAlloc) {
-        EXPECT_EQ(result, ERR_OUT_OF_MEMORY);
-        EXPECT_EQ(log.Lines()[0], path + ": out of memory");
+  for (uint32_t budget : {0u, 4096u}) {
+    for (PlatformOp op :
+         {PlatformOp::kOpen, PlatformOp::kRead, PlatformOp::kSeek, PlatformOp::kAlloc}) {
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(static_cast<int>(op) * 1000 + nth + budget);
+        LogCapture log;
+        int descriptors = clex_test::OpenDescriptorCount();
+        CLex lex{};
+        PlatformFaultArm(op, nth);
+        int16_t result = CLex_Open(path.c_str(), budget, &lex);
+        PlatformFaultClearAll();
+        EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
+        if (result == 0) {
+          ExpectHoldsSmallFixture(&lex);
+          CLex_Close(&lex);
+          break;
+        }
+        EXPECT_LT(result, 0);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(clex_test::IsClosed(lex));
+        if (op == PlatformOp::kAlloc) {
+          EXPECT_EQ(result, ERR_OUT_OF_MEMORY);
+          EXPECT_EQ(log.Lines()[0], path + ": out of memory");
+        }
       }
     }
   }

@@ -27,10 +27,10 @@ using tirvak_test::TempDir;
 // variants and code page 1252 letters (\xC9 is E acute, \xE9 e acute).
 Fixture LookupFixture() {
   Fixture f;
-  f.words = {"a",      "I",        "to",      "ape",        "apple",    "applejack",
-             "apples", "applesauce", "applied", "application", "Paris",   "NASA",
-             "the",    "then",     "there",   "theology",   "zoology",  "o'clock",
-             "\xC9mile", "caf\xE9",  "McDonald", "hello"};
+  f.words = {"a",        "I",          "to",       "ape",         "apple",   "applejack",
+             "apples",   "applesauce", "applied",  "application", "Paris",   "NASA",
+             "the",      "then",       "there",    "theology",    "zoology", "o'clock",
+             "\xC9mile", "caf\xE9",    "McDonald", "hello"};
   f.simple = {"s", "ed", "ly"};
   f.extended = {"logy", "ication", "ere"};
   return f;
@@ -52,22 +52,30 @@ TEST_F(ClexLookupTest, FindWithAndWithoutCase) {
     int16_t folded;
   };
   std::vector<Case> cases = {
-      {"a", kYes, kYes},          {"A", kNo, kYes},          {"to", kYes, kYes},
-      {"TO", kNo, kYes},          {"i", kNo, kYes},          {"t", kNo, kNo},
-      {"ape", kYes, kYes},        {"APE", kNo, kYes},        {"ap", kNo, kNo},
-      {"apple", kYes, kYes},      {"Apple", kNo, kYes},      {"APPLE", kNo, kYes},
-      {"apples", kYes, kYes},     {"applesauce", kYes, kYes}, {"applied", kYes, kYes},
-      {"application", kYes, kYes}, {"applicat", kNo, kNo},    {"applejacks", kNo, kNo},
-      {"appl", kNo, kNo},         {"applesauces", kNo, kNo}, {"apples\xE9", kNo, kNo},
-      {"paris", kNo, kYes},       {"Paris", kYes, kYes},     {"PARIS", kNo, kYes},
-      {"nasa", kNo, kYes},        {"Nasa", kNo, kYes},       {"NASA", kYes, kYes},
-      {"there", kYes, kYes},      {"theology", kYes, kYes},  {"thee", kNo, kNo},
-      {"zoology", kYes, kYes},    {"Zoology", kNo, kYes},    {"zoo", kNo, kNo},
-      {"o'clock", kYes, kYes},    {"O'CLOCK", kNo, kYes},    {"\xC9mile", kYes, kYes},
-      {"\xE9mile", kNo, kYes},    {"\xC9MILE", kNo, kYes},   {"CAF\xC9", kNo, kYes},
-      {"mcdonald", kNo, kYes},    {"MCDONALD", kNo, kYes},   {"McDonald", kYes, kYes},
-      {"", kNo, kNo},             {"aaa", kNo, kNo},         {"zzzz", kNo, kNo},
-      {"hello", kYes, kYes},      {"hell", kNo, kNo},        {"helloo", kNo, kNo},
+      {"a", kYes, kYes},        {"A", kNo, kYes},
+      {"to", kYes, kYes},       {"TO", kNo, kYes},
+      {"i", kNo, kYes},         {"t", kNo, kNo},
+      {"ape", kYes, kYes},      {"APE", kNo, kYes},
+      {"ap", kNo, kNo},         {"apple", kYes, kYes},
+      {"Apple", kNo, kYes},     {"APPLE", kNo, kYes},
+      {"apples", kYes, kYes},   {"applesauce", kYes, kYes},
+      {"applied", kYes, kYes},  {"application", kYes, kYes},
+      {"applicat", kNo, kNo},   {"applejacks", kNo, kNo},
+      {"appl", kNo, kNo},       {"applesauces", kNo, kNo},
+      {"apples\xE9", kNo, kNo}, {"paris", kNo, kYes},
+      {"Paris", kYes, kYes},    {"PARIS", kNo, kYes},
+      {"nasa", kNo, kYes},      {"Nasa", kNo, kYes},
+      {"NASA", kYes, kYes},     {"there", kYes, kYes},
+      {"theology", kYes, kYes}, {"thee", kNo, kNo},
+      {"zoology", kYes, kYes},  {"Zoology", kNo, kYes},
+      {"zoo", kNo, kNo},        {"o'clock", kYes, kYes},
+      {"O'CLOCK", kNo, kYes},   {"\xC9mile", kYes, kYes},
+      {"\xE9mile", kNo, kYes},  {"\xC9MILE", kNo, kYes},
+      {"CAF\xC9", kNo, kYes},   {"mcdonald", kNo, kYes},
+      {"MCDONALD", kNo, kYes},  {"McDonald", kYes, kYes},
+      {"", kNo, kNo},           {"aaa", kNo, kNo},
+      {"zzzz", kNo, kNo},       {"hello", kYes, kYes},
+      {"hell", kNo, kNo},       {"helloo", kNo, kNo},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CLex_Find(lex_.get(), c.word.c_str(), true), c.caseSensitive) << c.word;
@@ -149,9 +157,11 @@ TEST_F(ClexLookupTest, SuggestReadsSegmentsWhoseKeyScoresWithinDepth) {
   std::vector<std::string> shortWords = {"I", "a", "to"};
   std::vector<Case> cases = {
       {0, {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "to"}},
-      {26, {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "to"}},
-      {27, {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "the",
-            "then", "theology", "there", "to"}},
+      {26,
+       {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "to"}},
+      {27,
+       {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "the",
+        "then", "theology", "there", "to"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth);
@@ -178,7 +188,8 @@ TEST_F(ClexLookupTest, SuggestSkipsSegmentsThatCannotBeLoaded) {
   CLex_Suggest(lex_.get(), "thx", 0, TableScorer, clex_test::CollectCandidate, &seen);
   PlatformFaultClearAll();
   EXPECT_EQ(seen, (std::vector<std::string>{"I", "a", "the", "then", "theology", "there", "to"}));
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{"loadSeg: error opening " + std::string(lex_->path)});
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"loadSeg: error opening " + std::string(lex_->path)});
   currentScores = nullptr;
 }
 
@@ -190,7 +201,8 @@ TEST_F(ClexLookupTest, FindPassesLoadFailuresOn) {
   EXPECT_EQ(CLex_Find(lex_.get(), "Apple", false), ERR_OUT_OF_MEMORY)
       << "a failed load ends a case-insensitive lookup at once";
   PlatformFaultClearAll();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"loadSeg: read error", "loadSeg: out of memory"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"loadSeg: read error", "loadSeg: out of memory"}));
   EXPECT_EQ(CLex_Find(lex_.get(), "Apple", false), kCLexFound);
 }
 
@@ -275,6 +287,25 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   ASSERT_GE(segment->size, clex_limits::kJumpTableMinSegment);
   EXPECT_EQ(segment->jumpCount, 13) << "the key word and twelve fourth characters";
   ExpectAnswersMatchTheList(lex.get(), words);
+
+  // Without memory for the table the segment is scanned from its start.
+  OpenedLexicon bare(dir.File("bare.clx"), f.Bytes());
+  ASSERT_EQ(bare.result(), 0);
+  PlatformFaultArm(PlatformOp::kAlloc, 2);  // the segment's bytes, then its table
+  ASSERT_EQ(CLex_Find(bare.get(), "abc", true), kCLexFound);
+  PlatformFaultClearAll();
+  EXPECT_EQ(bare->segments[ClexFindSegment(bare.get(), key)]->jumpCount, 0);
+  ExpectAnswersMatchTheList(bare.get(), words);
+}
+
+// Folded lookups try a character's two forms only: every byte must fold
+// back and forth between exactly two forms.
+TEST(ClexFolding, CaseFormsComeInPairs) {
+  for (int c = 0; c < 256; ++c) {
+    auto b = static_cast<unsigned char>(c);
+    EXPECT_EQ(ToLower(ToUpper(b)), ToLower(b)) << c;
+    EXPECT_EQ(ToUpper(ToLower(b)), ToUpper(b)) << c;
+  }
 }
 
 // Entries may start afresh although they share characters with the one
@@ -283,12 +314,14 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
 TEST(ClexJumpTable, PrefixCountsBelowTheSharedLength) {
   std::vector<std::string> words;
   for (char fourth : std::string("dDe")) {
-    for (char fifth = 'a'; fifth < 'a' + 20; ++fifth) words.push_back(std::string("abc") + fourth + fifth);
+    for (char fifth = 'a'; fifth < 'a' + 20; ++fifth)
+      words.push_back(std::string("abc") + fourth + fifth);
   }
   std::string segment;
   std::sort(words.begin(), words.end());
   segment.clear();
-  for (const std::string& word : words) segment += clex_test::Entry(0, word.substr(3), std::string(1, '\0'));
+  for (const std::string& word : words)
+    segment += clex_test::Entry(0, word.substr(3), std::string(1, '\0'));
   TempDir dir;
   OpenedLexicon lex(dir.File("fresh.clx"), clex_test::OneSegmentFile("abc", segment));
   ASSERT_EQ(lex.result(), 0);

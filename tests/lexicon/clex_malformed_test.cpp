@@ -84,21 +84,24 @@ TEST(ClexMalformed, RefusedAtOpen) {
       {"suffix table beyond its section",
        kMagic + width + Section(3, Be32(10) + std::string("ab\0", 3) + Be32(0)) + index + data,
        ERR_BAD_FORMAT, kInvalid},
-      {"bytes left in the suffix section", kMagic + width + Section(3, f.SuffixSection().substr(8) + "x") +
-                                               index + data,
+      {"bytes left in the suffix section",
+       kMagic + width + Section(3, f.SuffixSection().substr(8) + "x") + index + data,
        ERR_BAD_FORMAT, kInvalid},
-      {"suffix section of 2 bytes", kMagic + width + Section(3, "ab") + index + data, ERR_BAD_FORMAT,
-       kInvalid},
+      {"suffix section of 2 bytes", kMagic + width + Section(3, "ab") + index + data,
+       ERR_BAD_FORMAT, kInvalid},
       {"index longer than its count", kMagic + width + Section(4, IndexContents(rows) + "x") + data,
        ERR_BAD_FORMAT, kInvalid},
       {"index count above its entries",
-       kMagic + width + Section(4, Be32(static_cast<uint32_t>(rows.size() + 1)) +
-                                       IndexContents(rows).substr(4)) + data,
+       kMagic + width +
+           Section(4,
+                   Be32(static_cast<uint32_t>(rows.size() + 1)) + IndexContents(rows).substr(4)) +
+           data,
        ERR_BAD_FORMAT, kInvalid},
       {"index of 2 bytes", kMagic + width + Section(4, "ab") + data, ERR_BAD_FORMAT, kInvalid},
       {"unsorted index", changedRows([](auto& r) { std::swap(r[1], r[2]); }), ERR_BAD_FORMAT,
        kInvalid},
-      {"duplicate key", changedRows([](auto& r) { r[2].key = r[1].key; }), ERR_BAD_FORMAT, kInvalid},
+      {"duplicate key", changedRows([](auto& r) { r[2].key = r[1].key; }), ERR_BAD_FORMAT,
+       kInvalid},
       {"key starting with NUL", changedRows([](auto& r) { r[0].key = std::string("\0ab", 3); }),
        ERR_BAD_FORMAT, kInvalid},
       {"key with NUL before a character",
@@ -111,13 +114,14 @@ TEST(ClexMalformed, RefusedAtOpen) {
        ERR_BAD_FORMAT, kInvalid},
       {"huge segment size", changedRows([&](auto& r) { lastReal(r).size = 0xFFFFFFFFu; }),
        ERR_BAD_FORMAT, kInvalid},
-      {"data section beyond the file", kMagic + width + index + Be32(5) + Be32(dataSize + 1) + f.Data(),
-       ERR_READ, kReadError},
+      {"data section beyond the file",
+       kMagic + width + index + Be32(5) + Be32(dataSize + 1) + f.Data(), ERR_READ, kReadError},
       {"unknown section beyond the file", kMagic + width + index + data + Be32(9) + Be32(100) + "x",
        ERR_READ, kReadError},
       {"language beyond the file", kMagic + Be32(1) + Be32(4) + "am", ERR_READ, kReadError},
       {"two width sections", kMagic + width + width + index + data, ERR_BAD_FORMAT, kInvalid},
-      {"two language sections", kMagic + lang + width + lang + index + data, ERR_BAD_FORMAT, kInvalid},
+      {"two language sections", kMagic + lang + width + lang + index + data, ERR_BAD_FORMAT,
+       kInvalid},
       {"two suffix sections", kMagic + width + suffixes + suffixes + index + data, ERR_BAD_FORMAT,
        kInvalid},
       {"two index sections", kMagic + width + index + index + data, ERR_BAD_FORMAT, kInvalid},
@@ -157,42 +161,92 @@ TEST(ClexMalformed, EveryTruncationIsRefusedAtOpen) {
 // A damaged segment keeps the entries before the damage; the rest is never
 // decoded, and the damage is logged when the segment is loaded.
 TEST(ClexMalformed, DamagedSegmentsSurviveAtLookup) {
-  const std::string kGood = Entry(0, "d", kEnd);  // abcd
+  const std::string kGood = Entry(0, "d", kEnd);   // abcd
   const std::string kLater = Entry(0, "z", kEnd);  // abcz
   struct Case {
     const char* name;
     std::string segment;
     std::vector<std::string> simple;
     std::vector<std::string> extended;
-    std::vector<std::string> found;    // everything the segment still offers
+    std::vector<std::string> found;  // everything the segment still offers
     std::vector<std::string> missing;
     uint32_t damageAt;  // offset of the first broken entry
   };
   const uint32_t kWhole = UINT32_MAX;
   std::vector<Case> cases = {
-      {"prefix count beyond the previous word", kGood + Entry(2, "x", kEnd) + kLater, {}, {},
-       {"abcd"}, {"abcdx", "abcz"}, 3},
-      {"prefix count on the first entry", Entry(1, "d", kEnd) + kLater, {}, {}, {}, {"abcd", "abcz"},
+      {"prefix count beyond the previous word",
+       kGood + Entry(2, "x", kEnd) + kLater,
+       {},
+       {},
+       {"abcd"},
+       {"abcdx", "abcz"},
+       3},
+      {"prefix count on the first entry",
+       Entry(1, "d", kEnd) + kLater,
+       {},
+       {},
+       {},
+       {"abcd", "abcz"},
        0},
-      {"simple code naming no string", kGood + Entry(0, "e", "\x03") + kLater, {"s"}, {}, {"abcd"},
-       {"abce", "abces", "abcz"}, 3},
-      {"simple code without a suffix section", kGood + Entry(0, "e", "\x02") + kLater, {}, {},
-       {"abcd"}, {"abce", "abcz"}, 3},
-      {"extended index naming no string", kGood + Entry(0, "e", "\x01\x05") + kLater, {}, {"ing"},
-       {"abcd"}, {"abce", "abceing", "abcz"}, 3},
-      {"extended index cut off", kGood + Entry(0, "e", "\x01"), {}, {"ing"}, {"abcd"},
-       {"abce", "abceing"}, 3},
+      {"simple code naming no string",
+       kGood + Entry(0, "e", "\x03") + kLater,
+       {"s"},
+       {},
+       {"abcd"},
+       {"abce", "abces", "abcz"},
+       3},
+      {"simple code without a suffix section",
+       kGood + Entry(0, "e", "\x02") + kLater,
+       {},
+       {},
+       {"abcd"},
+       {"abce", "abcz"},
+       3},
+      {"extended index naming no string",
+       kGood + Entry(0, "e", "\x01\x05") + kLater,
+       {},
+       {"ing"},
+       {"abcd"},
+       {"abce", "abceing", "abcz"},
+       3},
+      {"extended index cut off",
+       kGood + Entry(0, "e", "\x01"),
+       {},
+       {"ing"},
+       {"abcd"},
+       {"abce", "abceing"},
+       3},
       {"terminator cut off", kGood + std::string("\0ef", 3), {}, {}, {"abcd"}, {"abcef"}, 3},
       {"prefix count alone", kGood + std::string(1, '\0'), {}, {}, {"abcd"}, {}, 3},
-      {"word of 64 bytes", kGood + Entry(0, std::string(61, 'e'), kEnd) + kLater, {}, {}, {"abcd"},
-       {"abc" + std::string(61, 'e'), "abcz"}, 3},
-      {"suffix taking the word to 64 bytes", kGood + Entry(0, std::string(58, 'e'), "\x02") + kLater,
-       {"sss"}, {}, {"abcd"}, {"abc" + std::string(58, 'e') + "sss", "abcz"}, 3},
-      {"entries out of order", Entry(0, "e", kEnd) + kGood + kLater, {}, {}, {"abce"},
-       {"abcd", "abcz"}, 3},
+      {"word of 64 bytes",
+       kGood + Entry(0, std::string(61, 'e'), kEnd) + kLater,
+       {},
+       {},
+       {"abcd"},
+       {"abc" + std::string(61, 'e'), "abcz"},
+       3},
+      {"suffix taking the word to 64 bytes",
+       kGood + Entry(0, std::string(58, 'e'), "\x02") + kLater,
+       {"sss"},
+       {},
+       {"abcd"},
+       {"abc" + std::string(58, 'e') + "sss", "abcz"},
+       3},
+      {"entries out of order",
+       Entry(0, "e", kEnd) + kGood + kLater,
+       {},
+       {},
+       {"abce"},
+       {"abcd", "abcz"},
+       3},
       {"the same word twice", kGood + Entry(1, "", kEnd) + kLater, {}, {}, {"abcd"}, {"abcz"}, 3},
-      {"a word of 63 bytes is whole", kGood + Entry(0, std::string(60, 'e'), kEnd) + kLater, {}, {},
-       {"abcd", "abc" + std::string(60, 'e'), "abcz"}, {}, kWhole},
+      {"a word of 63 bytes is whole",
+       kGood + Entry(0, std::string(60, 'e'), kEnd) + kLater,
+       {},
+       {},
+       {"abcd", "abc" + std::string(60, 'e'), "abcz"},
+       {},
+       kWhole},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -210,14 +264,16 @@ TEST(ClexMalformed, DamagedSegmentsSurviveAtLookup) {
       EXPECT_EQ(CLex_Find(lex.get(), word.c_str(), false), ERR_NOT_FOUND) << word;
     }
     std::vector<std::string> seen;
-    CLex_Suggest(lex.get(), "abc", 100, [](const char*, const char*) -> int16_t { return 100; },
-                 clex_test::CollectCandidate, &seen);
+    CLex_Suggest(
+        lex.get(), "abc", 100, [](const char*, const char*) -> int16_t { return 100; },
+        clex_test::CollectCandidate, &seen);
     std::vector<std::string> expected = {"a"};
     expected.insert(expected.end(), c.found.begin(), c.found.end());
     EXPECT_EQ(seen, expected);
     std::vector<std::string> expectedLog;
     if (c.damageAt != kWhole) {
-      expectedLog.push_back("loadSeg: damaged segment at " + std::to_string(c.damageAt) + " in " + path);
+      expectedLog.push_back("loadSeg: damaged segment at " + std::to_string(c.damageAt) + " in " +
+                            path);
     }
     EXPECT_EQ(log.Lines(), expectedLog) << "logged once, when loaded";
   }
@@ -232,8 +288,8 @@ TEST(ClexMalformed, MutatedFilesNeverBreakTheReader) {
   // A budget that holds the largest segment but not all: loads evict.
   uint32_t largest = 0;
   for (const IndexRow& row : f.Rows()) largest = std::max(largest, row.size);
-  std::vector<std::string> probes = {"a",     "to",         "ape",     "apple",   "apples",
-                                     "APPLE", "applesauce", "applied", "zoology", "the",
+  std::vector<std::string> probes = {"a",     "to",         "ape",     "apple",        "apples",
+                                     "APPLE", "applesauce", "applied", "zoology",      "the",
                                      "then",  "zo",         "thx",     "theologically"};
   TempDir dir;
   std::string path = dir.File("mutant.clx");
@@ -251,8 +307,9 @@ TEST(ClexMalformed, MutatedFilesNeverBreakTheReader) {
       CLex_Find(&lex, word.c_str(), false);
     }
     std::vector<std::string> seen;
-    CLex_Suggest(&lex, "app", 100, [](const char*, const char*) -> int16_t { return 100; },
-                 clex_test::CollectCandidate, &seen);
+    CLex_Suggest(
+        &lex, "app", 100, [](const char*, const char*) -> int16_t { return 100; },
+        clex_test::CollectCandidate, &seen);
     for (const std::string& word : seen) EXPECT_LE(word.size(), 63u);
     CLex_Close(&lex);
   };

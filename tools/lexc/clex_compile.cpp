@@ -52,8 +52,7 @@ std::vector<IndexEntry> GroupWords(const std::vector<std::string>& words) {
       previous = nullptr;
     }
     std::size_t shared = previous == nullptr ? kKeySize : SharedLength(*previous, word);
-    index.back().entries.push_back(
-        {static_cast<uint8_t>(shared - kKeySize), word.substr(shared)});
+    index.back().entries.push_back({static_cast<uint8_t>(shared - kKeySize), word.substr(shared)});
     previous = &word;
   }
   return index;
@@ -121,9 +120,8 @@ SuffixTables ChooseSuffixes(const std::vector<const Entry*>& entries) {
   SuffixTables tables;
   std::vector<bool> taken(texts.size(), false);
   auto full = [&](TableKind kind) {
-    return kind == TableKind::kSimple
-               ? tables.simple.size() >= clex_limits::kMaxSimpleSuffixes
-               : tables.extended.size() >= clex_limits::kMaxExtendedSuffixes;
+    return kind == TableKind::kSimple ? tables.simple.size() >= clex_limits::kMaxSimpleSuffixes
+                                      : tables.extended.size() >= clex_limits::kMaxExtendedSuffixes;
   };
   while (!queue.empty() && !(full(TableKind::kSimple) && full(TableKind::kExtended))) {
     Offer offer = queue.top();
@@ -158,7 +156,8 @@ struct Encoder {
       : simpleUses(tables.simple.size(), 0), extendedUses(tables.extended.size(), 0) {
     // The first of equal strings is the one used; the simple table goes first.
     for (std::size_t i = 0; i < tables.simple.size(); ++i) {
-      suffixes.try_emplace(tables.simple[i], SuffixChoice{TableKind::kSimple, static_cast<uint8_t>(i)});
+      suffixes.try_emplace(tables.simple[i],
+                           SuffixChoice{TableKind::kSimple, static_cast<uint8_t>(i)});
     }
     for (std::size_t i = 0; i < tables.extended.size(); ++i) {
       suffixes.try_emplace(tables.extended[i],
@@ -274,7 +273,8 @@ std::vector<std::string> KeepUsed(const std::vector<std::string>& table,
 bool ParseLanguage(const std::string& text, uint16_t* language) {
   auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   if (text.size() != 2 || !isLetter(text[0]) || !isLetter(text[1])) return false;
-  *language = static_cast<uint16_t>((static_cast<uint8_t>(text[0]) << 8) | static_cast<uint8_t>(text[1]));
+  *language =
+      static_cast<uint16_t>((static_cast<uint8_t>(text[0]) << 8) | static_cast<uint8_t>(text[1]));
   return true;
 }
 

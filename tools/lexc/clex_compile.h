@@ -24,11 +24,11 @@ struct CompileOptions {
 };
 
 struct CompileResult {
-  std::string bytes;         // the whole file
-  SuffixTables tables;       // as written
-  std::size_t words = 0;     // stored, duplicates dropped
+  std::string bytes;      // the whole file
+  SuffixTables tables;    // as written
+  std::size_t words = 0;  // stored, duplicates dropped
   std::size_t duplicates = 0;
-  std::size_t skipped = 0;   // words that cannot be stored (see WordProblem)
+  std::size_t skipped = 0;     // words that cannot be stored (see WordProblem)
   std::size_t shortWords = 0;  // one or two characters: index entries of their own
   std::size_t segments = 0;    // index entries that hold words of three or more
 };

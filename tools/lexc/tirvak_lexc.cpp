@@ -34,8 +34,8 @@ bool WriteWhole(const std::string& path, const std::string& bytes, std::string* 
     *error = "cannot create " + temp;
     return false;
   }
-  bool written = PlatformWrite(file, bytes.data(), bytes.size()) ==
-                 static_cast<int64_t>(bytes.size());
+  bool written =
+      PlatformWrite(file, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
   written = PlatformSync(file) && written;
   PlatformClose(file);
   if (!written || !PlatformRename(temp.c_str(), path.c_str())) {
@@ -86,8 +86,8 @@ int Compile(const std::string& listPath, const std::string& outPath, uint16_t la
   std::printf(
       "%s: %zu words (%zu skipped, %zu duplicates dropped), %zu bytes: %zu segments, "
       "%zu short words, %zu simple and %zu extended suffixes\n",
-      outPath.c_str(), result.words, list.rejected.size(), result.duplicates,
-      result.bytes.size(), result.segments, result.shortWords, result.tables.simple.size(),
+      outPath.c_str(), result.words, list.rejected.size(), result.duplicates, result.bytes.size(),
+      result.segments, result.shortWords, result.tables.simple.size(),
       result.tables.extended.size());
   return 0;
 }

@@ -1,9 +1,10 @@
 #include "tools/lexc/word_list.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <iterator>
 
 #include "engine/limits.h"

@@ -13,8 +13,8 @@ enum class ListEncoding { kUtf8, kCp1252 };
 
 // A line that holds no word the engine can store, and why.
 struct RejectedWord {
-  std::size_t line;    // from 1
-  std::string text;    // the line as it stands in the list
+  std::size_t line;  // from 1
+  std::string text;  // the line as it stands in the list
   std::string reason;
 };
 
