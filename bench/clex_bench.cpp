@@ -18,6 +18,7 @@
 
 #include "engine/char_class.h"
 #include "lexicon/clex.h"
+#include "lexicon/clex_internal.h"
 #include "tools/lexc/word_list.h"
 
 namespace {
@@ -158,6 +159,29 @@ int main(int argc, char** argv) {
   std::printf("word list: %s, %ld bytes: %.2f bytes per word (lexicon/list %.3f)\n", kWordList,
               listBytes, static_cast<double>(listBytes) / static_cast<double>(sortedList.size()),
               static_cast<double>(lexiconBytes) / static_cast<double>(listBytes));
+  // One pass over the text with the small budget: how often a lookup has to
+  // read its segment from the file.
+  for (uint32_t budget : {0u, 64u * 1024}) {
+    CLex lex{};
+    if (CLex_Open(kLexicon.c_str(), budget, &lex) != 0) return 1;
+    uint64_t loads = 0;
+    uint64_t bytes = 0;
+    for (const std::string& word : textWords) {
+      uint8_t key[3];
+      ClexKeyOf(word.c_str(), key);
+      int32_t index = word.size() < 3 ? -1 : ClexFindSegment(&lex, key);
+      bool cold = index >= 0 && lex.segments[index]->data == nullptr;
+      CLex_Find(&lex, word.c_str(), true);
+      if (cold && lex.segments[index]->data != nullptr) {
+        ++loads;
+        bytes += lex.segments[index]->size;
+      }
+    }
+    std::printf("budget %u: %.4f segment loads per case-sensitive find (%.0f bytes each)\n", budget,
+                static_cast<double>(loads) / static_cast<double>(textWords.size()),
+                loads == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(loads));
+    CLex_Close(&lex);
+  }
   std::fflush(stdout);
 
   benchmark::Initialize(&argc, argv);
