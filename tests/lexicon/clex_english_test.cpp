@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ struct English {
   const char* list;
   int16_t language;
 };
+
+// Names the case in test output by its lexicon file.
+void PrintTo(const English& english, std::ostream* out) { *out << english.lexicon; }
 
 std::string Capitalised(std::string word) {
   word[0] = static_cast<char>(ToUpper(static_cast<unsigned char>(word[0])));
