@@ -166,20 +166,23 @@ int main(int argc, char** argv) {
     if (CLex_Open(kLexicon.c_str(), budget, &lex) != 0) return 1;
     uint64_t loads = 0;
     uint64_t bytes = 0;
+    uint64_t found = 0;
     for (const std::string& word : textWords) {
       uint8_t key[3];
       ClexKeyOf(word.c_str(), key);
       int32_t index = word.size() < 3 ? -1 : ClexFindSegment(&lex, key);
       bool cold = index >= 0 && lex.segments[index]->data == nullptr;
-      CLex_Find(&lex, word.c_str(), true);
+      found += CLex_Find(&lex, word.c_str(), true) == kCLexFound;
       if (cold && lex.segments[index]->data != nullptr) {
         ++loads;
         bytes += lex.segments[index]->size;
       }
     }
-    std::printf("budget %u: %.4f segment loads per case-sensitive find (%.0f bytes each)\n", budget,
-                static_cast<double>(loads) / static_cast<double>(textWords.size()),
-                loads == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(loads));
+    std::printf(
+        "budget %u: %.4f segment loads per case-sensitive find (%.0f bytes each), %.2f%% found\n",
+        budget, static_cast<double>(loads) / static_cast<double>(textWords.size()),
+        loads == 0 ? 0.0 : static_cast<double>(bytes) / static_cast<double>(loads),
+        100.0 * static_cast<double>(found) / static_cast<double>(textWords.size()));
     CLex_Close(&lex);
   }
   std::fflush(stdout);
