@@ -30,4 +30,4 @@ struct ScoreContext {
 
 // The visitor of a compressed lexicon's walk: keeps a candidate scoring above
 // 0; always asks for more (returns 1). context is a ScoreContext.
-int scoreCandidate(const char* word, const char* candidate, void* context);
+int16_t scoreCandidate(const char* word, const char* candidate, void* context);
