@@ -95,7 +95,9 @@ TEST_F(WordCheckTest, ExampleLexicon) {
     SetOptions(c.set, c.clear);
     char other[64] = "untouched";
     EXPECT_EQ(TALV_CheckWord(session, c.word, other, sizeof other), c.result) << c.word;
-    if (c.otherWord != nullptr) EXPECT_STREQ(other, c.otherWord) << c.word;
+    if (c.otherWord != nullptr) {
+      EXPECT_STREQ(other, c.otherWord) << c.word;
+    }
     TALV_SetOption(session, 0xFFFFFFFFu, 0);
     TALV_SetOption(session, kNewSessionOptions, 1);
   }
