@@ -25,6 +25,17 @@ inline constexpr std::size_t kPathBufferSize = 516;
 // A sentence handed to a text block by the command layer.
 inline constexpr std::size_t kSentenceBufferSize = 1024;
 
+// The longest line the text lexicon writer produces: a 63-character word, a
+// TAB, the action code and a 63-character other word. Longer lines, which only
+// hand-edited files hold, are cut to this length when read.
+inline constexpr std::size_t kLexLineLength = kMaxWordLength + 1 + 1 + kMaxWordLength;
+static_assert(kLexLineLength == 128);
+
+// How long a change to a shared text lexicon file waits for another process's
+// change to finish. A holder reads and rewrites one file; ten seconds cover a
+// large dictionary on a slow disk and still end a wait for a process that hangs.
+inline constexpr int kLexLockWaitMs = 10000;
+
 // How long opening a session waits for the system-wide lock before it goes
 // on without it.
 inline constexpr int kSessionLockWaitMs = 10000;

@@ -91,6 +91,9 @@ extern "C" TALV_API int16_t TALV_CloseSession(int16_t sessionId) {
   if (rc < 0) return rc;
   // What the session holds is closed lowest slot first; the results are not
   // examined.
+  for (int16_t lexId = 0; lexId < talv_limits::kMaxLexicons; ++lexId) {
+    if (session->lexicons[lexId] != nullptr) TALV_CloseLex(sessionId, lexId);
+  }
   delete session;
   sessionTable[sessionId] = nullptr;
   LogMessage("TALV_CloseSession: Session %hd closed", sessionId);

@@ -14,6 +14,7 @@ enum class PlatformOp {
   kCreateTemp,  // a unique temporary file
   kLock,        // taking a file lock
   kStat,
+  kAlloc,       // a heap allocation through PlatformAlloc
   kCount,
 };
 

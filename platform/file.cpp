@@ -107,15 +107,38 @@ bool PlatformExists(const char* path) {
   return ::stat(path, &st) == 0;
 }
 
-bool PlatformGetIdentity(const char* path, PlatformFileIdentity* identity) {
-  if (PlatformFaultHit(PlatformOp::kStat)) return false;
-  struct stat st {};
-  if (::stat(path, &st) != 0) return false;
+namespace {
+
+void IdentityFromStat(const struct stat& st, PlatformFileIdentity* identity) {
   identity->mtimeSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
   identity->mtimeNanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
   identity->size = static_cast<int64_t>(st.st_size);
   identity->inode = static_cast<uint64_t>(st.st_ino);
+}
+
+}  // namespace
+
+bool PlatformGetIdentity(const char* path, PlatformFileIdentity* identity) {
+  if (PlatformFaultHit(PlatformOp::kStat)) return false;
+  struct stat st {};
+  if (::stat(path, &st) != 0) return false;
+  IdentityFromStat(st, identity);
   return true;
+}
+
+bool PlatformGetFileIdentity(PlatformFile file, PlatformFileIdentity* identity) {
+  if (PlatformFaultHit(PlatformOp::kStat)) return false;
+  struct stat st {};
+  if (::fstat(file, &st) != 0) return false;
+  IdentityFromStat(st, identity);
+  return true;
+}
+
+bool PlatformCopyPermissions(const char* fromPath, PlatformFile to) {
+  if (PlatformFaultHit(PlatformOp::kStat)) return false;
+  struct stat st {};
+  if (::stat(fromPath, &st) != 0) return false;
+  return ::fchmod(to, st.st_mode & 07777) == 0;
 }
 
 PlatformFile PlatformCreateTemp(char* pathTemplate) {

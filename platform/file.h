@@ -44,6 +44,14 @@ struct PlatformFileIdentity {
   bool operator==(const PlatformFileIdentity&) const = default;
 };
 bool PlatformGetIdentity(const char* path, PlatformFileIdentity* identity);
+// The identity of an open file: exactly the version that was read or written
+// through it, even when the name has since been given to another file.
+bool PlatformGetFileIdentity(PlatformFile file, PlatformFileIdentity* identity);
+
+// Gives the open file the permission bits of the file at fromPath, so that a
+// replacement keeps the access the original granted; false when either step
+// fails.
+bool PlatformCopyPermissions(const char* fromPath, PlatformFile to);
 
 // Creates a unique file from a template ending in "XXXXXX", which is replaced
 // by the name chosen; the file is open for writing.

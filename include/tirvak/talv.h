@@ -107,6 +107,57 @@ TALV_API int32_t TALV_SetOption(int16_t sessionId, uint32_t option, int32_t valu
  * the language, sign-extended. */
 TALV_API int32_t TALV_GetOption(int16_t sessionId, uint32_t option);
 
+/* ---- Lexicons: compressed (read-only) or text (editable), ids 0 to 31. ---- */
+
+/* Opens a lexicon file: a compressed lexicon, or else a text lexicon. budget
+ * bounds the bytes of compressed segments held at once (0: no bound).
+ * Returns the lexicon id. */
+TALV_API int16_t TALV_OpenLex(int16_t sessionId, const char *path, uint32_t budget);
+
+/* Creates a text lexicon with a new file holding only its header, or in
+ * memory only when path is null or empty. Returns the lexicon id. */
+TALV_API int16_t TALV_CreateLex(int16_t sessionId, const char *path, int16_t language);
+
+/* Closes a lexicon; a text lexicon's file is already up to date. */
+TALV_API int16_t TALV_CloseLex(int16_t sessionId, int16_t lexId);
+
+/* Empties a text lexicon and rewrites its file empty. */
+TALV_API int16_t TALV_ClearLex(int16_t sessionId, int16_t lexId);
+
+/* Adds a word (cut to 63 characters, possessive ending removed under
+ * TALV_STRIP_POSSESSIVES_OPT) with one of the TALV_ACTION_ codes and an other
+ * word (may be null) to a text lexicon, replacing its entry. When the low
+ * byte of updateFile is non-zero the change is merged into the file. */
+TALV_API int16_t TALV_AddToLex(int16_t sessionId, int16_t lexId, const char *word,
+                               int16_t action, const char *otherWord, int16_t updateFile);
+
+/* Copies every entry of a text lexicon into buffer as word, TAB, action
+ * code, other word, NUL; one more NUL after the last. Returns the number of
+ * entries, or ERR_BUFFER_TOO_SMALL. */
+TALV_API int32_t TALV_GetLex(int16_t sessionId, int16_t lexId, char *buffer, uint32_t size);
+
+/* Fills the outputs that are not null: the byte count TALV_GetLex needs (0
+ * for a compressed lexicon), the kind (0 compressed, 1 text), the language,
+ * and the file name without its directory (a buffer of 516 bytes). */
+TALV_API int16_t TALV_GetLexInfo(int16_t sessionId, int16_t lexId, uint32_t *size, int16_t *kind,
+                                 int16_t *language, char *fileName);
+
+/* ---- Checking and suggestions. ---- */
+
+/* Checks one word under the session's options and lexicons; returns the
+ * CHECK_ bits (0: correct). otherWord (otherWordSize bytes, 0 for none)
+ * receives the proposed text where the bits say so. */
+TALV_API int16_t TALV_CheckWord(int16_t sessionId, const char *word, char *otherWord,
+                                uint16_t otherWordSize);
+
+/* Proposes at most capacity corrections for word, best first: their texts
+ * one after another in buffer, each followed by a NUL, then one more NUL;
+ * their scores in scores. depth (0 to 100) sets how much of the compressed
+ * lexicons is searched. Returns 0, or ERR_BUFFER_TOO_SMALL when the texts do
+ * not fit (64 * capacity + 1 bytes always suffice). */
+TALV_API int16_t TALV_Suggest(int16_t sessionId, const char *word, int16_t depth, char *buffer,
+                              int32_t bufferSize, int16_t *scores, int16_t capacity);
+
 /* ---- Diagnostic log. ---- */
 
 /* Sets the file that failures and events are appended to, one time-stamped

@@ -1,0 +1,262 @@
+#include "engine/word_check.h"
+
+#include "engine/char_class.h"
+#include "engine/limits.h"
+#include "engine/session.h"
+#include "engine/str_helpers.h"
+#include "engine/word_case.h"
+#include "engine/word_form.h"
+#include "lexicon/lex_slot.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using talv_limits::kMaxLexicons;
+using talv_limits::kWordBufferSize;
+
+// What one check carries through its lookups: where the other word goes and
+// whether a text-lexicon entry or the uncapped report has written it, which
+// is what makes it a replacement that gets the possessive ending back.
+struct CheckContext {
+  Session* session;
+  char* otherWord;
+  uint16_t otherWordSize;
+  bool otherWordReplaced;
+};
+
+int16_t ActionBits(int16_t action) {
+  switch (action) {
+    case 'A':
+    case 'a':
+      return CHECK_AUTO_CHANGE;
+    case 'C':
+    case 'c':
+      return CHECK_CONDITIONAL_CHANGE;
+    case 'e':
+      return CHECK_MISSPELLED;
+    default:
+      return 0;
+  }
+}
+
+int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool caseSensitive) {
+  int16_t action = LookupLex(slot, word, caseSensitive, ctx.otherWord, ctx.otherWordSize);
+  if (slot->kind == kLexKindText && action >= 0 && ctx.otherWordSize != 0) ctx.otherWordReplaced = true;
+  return action;
+}
+
+// The first slot, lowest first, whose lookup gives an action above 0.
+int16_t FirstDecidingAction(CheckContext& ctx, const char* word, bool caseSensitive) {
+  for (int i = 0; i < kMaxLexicons; ++i) {
+    LexSlot* slot = ctx.session->lexicons[i];
+    if (slot == nullptr) continue;
+    int16_t action = LookupSlot(ctx, slot, word, caseSensitive);
+    if (action > 0) return action;
+  }
+  return 0;
+}
+
+bool HasClass(const char* text, uint8_t bits) {
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
+    if ((charClass[*p] & bits) != 0) return true;
+  }
+  return false;
+}
+
+int16_t LookupAllIn(CheckContext& ctx, const char* word, bool caseSensitive) {
+  int16_t action = FirstDecidingAction(ctx, word, caseSensitive);
+  if (action <= 0 && caseSensitive) {
+    // A lexicon word in lower case is also accepted capitalised, and any
+    // word in all capitals.
+    if (IsUpper(static_cast<unsigned char>(word[0]))) {
+      char lowered[kWordBufferSize];
+      StrCopy(lowered, sizeof lowered, word);
+      lowered[0] = static_cast<char>(ToLower(static_cast<unsigned char>(lowered[0])));
+      action = FirstDecidingAction(ctx, lowered, true);
+    }
+    if (action <= 0 && !HasClass(word, CC_LOWER)) action = FirstDecidingAction(ctx, word, false);
+  }
+  if (action <= 0) return CHECK_MISSPELLED;
+  if ((action == 'A' || action == 'C') && ctx.otherWordSize != 0) TransferCase(word, ctx.otherWord);
+  return ActionBits(action);
+}
+
+bool CaseSensitive(const Session* session) {
+  return (session->options & TALV_CASE_SENSITIVE_OPT) != 0;
+}
+
+// Accepts a word that is a run of lexicon words with nothing between them,
+// taking the longest piece first at every place and never going back.
+bool CompoundSplit(CheckContext& ctx, const char* workingCopy, uint32_t length, int16_t* result) {
+  uint32_t covered = 0;
+  int16_t last = CHECK_MISSPELLED;
+  while (covered < length) {
+    bool caseSensitive = covered == 0 && CaseSensitive(ctx.session);
+    uint32_t taken = 0;
+    for (uint32_t len = length - covered; len >= 1 && taken == 0; --len) {
+      char piece[kWordBufferSize];
+      StrCopyN(piece, sizeof piece, workingCopy + covered, len);
+      int16_t r = LookupAllIn(ctx, piece, caseSensitive);
+      if ((r & CHECK_MISSPELLED) == 0) {
+        taken = len;
+        last = r;
+      }
+    }
+    if (taken == 0) return false;
+    covered += taken;
+  }
+  *result = last;
+  return true;
+}
+
+// Checks the pieces between hyphens or apostrophes one by one; the offset of
+// the piece that decided is left in pieceOffset.
+int16_t PieceCheck(CheckContext& ctx, uint32_t options, const char* workingCopy,
+                   uint32_t* pieceOffset) {
+  uint32_t p = 0;
+  for (;;) {
+    if (pieceOffset != nullptr) *pieceOffset = p;
+    char piece[kWordBufferSize];
+    uint32_t next = NextPiece(workingCopy + p, options, piece);
+    int16_t r = LookupAllIn(ctx, piece, CaseSensitive(ctx.session));
+    if ((r & CHECK_MISSPELLED) != 0) return CHECK_MISSPELLED;
+    p += next;
+    if (workingCopy[p] == '\0') return r;
+  }
+}
+
+bool IgnoredUnchecked(uint32_t options, const char* workingCopy, bool mixed) {
+  const auto* w = reinterpret_cast<const unsigned char*>(workingCopy);
+  if ((options & TALV_IGNORE_CAPPED_WORD_OPT) != 0 && IsUpper(w[0])) return true;
+  if ((options & TALV_IGNORE_MIXED_CASE_OPT) != 0 && mixed) return true;
+  if ((options & TALV_IGNORE_MIXED_DIGITS_OPT) != 0 && HasClass(workingCopy, CC_DIGIT)) return true;
+  if ((options & TALV_IGNORE_ALL_CAPS_WORD_OPT) != 0) {
+    bool allUpper = true;
+    for (const unsigned char* p = w; *p != '\0'; ++p) allUpper = allUpper && IsUpper(*p);
+    if (allUpper) return true;
+  }
+  if ((options & TALV_IGNORE_NON_ALPHA_WORD_OPT) != 0 && !HasClass(workingCopy, CC_LETTER)) return true;
+  if ((options & TALV_IGNORE_DOMAIN_NAMES_OPT) != 0 && StrFindChar(workingCopy, '.') != nullptr) {
+    auto alnum = [](unsigned char c) { return (charClass[c] & (CC_LETTER | CC_DIGIT)) != 0; };
+    for (const unsigned char* p = w; p[0] != '\0' && p[1] != '\0'; ++p) {
+      if (alnum(p[0]) && alnum(p[1])) return true;
+    }
+  }
+  return false;
+}
+
+// A lower-case word that a lexicon holds capitalised or in capitals.
+void ReportUncapped(CheckContext& ctx, const char* workingCopy, int16_t* result) {
+  char capitalised[kWordBufferSize];
+  char allCaps[kWordBufferSize];
+  StrCopy(capitalised, sizeof capitalised, workingCopy);
+  StrCopy(allCaps, sizeof allCaps, workingCopy);
+  capitalised[0] = static_cast<char>(ToUpper(static_cast<unsigned char>(capitalised[0])));
+  for (char* p = allCaps; *p != '\0'; ++p) *p = static_cast<char>(ToUpper(static_cast<unsigned char>(*p)));
+  for (int i = 0; i < kMaxLexicons; ++i) {
+    LexSlot* slot = ctx.session->lexicons[i];
+    if (slot == nullptr) continue;
+    const char* held = nullptr;
+    if (LookupSlot(ctx, slot, capitalised, true) >= 0) {
+      held = capitalised;
+    } else if (LookupSlot(ctx, slot, allCaps, true) >= 0) {
+      held = allCaps;
+    }
+    if (held != nullptr) {
+      if (ctx.otherWordSize != 0) {
+        StrCopy(ctx.otherWord, ctx.otherWordSize, held);
+        ctx.otherWordReplaced = true;
+      }
+      *result |= CHECK_UNCAPPED;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int16_t LookupLex(LexSlot* slot, const char* word, bool caseSensitive, char* otherWord,
+                  uint16_t otherWordSize) {
+  switch (slot->kind) {
+    case kLexKindCompressed:
+      return CLex_Find(&slot->compressed, word, caseSensitive);
+    case kLexKindText: {
+      int16_t action = TLex_Find(&slot->text, word, caseSensitive, otherWord, otherWordSize);
+      if ((action == 'A' || action == 'C') && otherWordSize != 0) TransferCase(word, otherWord);
+      return action;
+    }
+    default:
+      return -1;
+  }
+}
+
+int16_t LookupAll(Session* session, const char* word, bool caseSensitive, char* otherWord,
+                  uint16_t otherWordSize) {
+  CheckContext ctx{session, otherWord, otherWord != nullptr ? otherWordSize : uint16_t{0}, false};
+  return LookupAllIn(ctx, word, caseSensitive);
+}
+
+int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
+                  uint16_t otherWordSize, uint32_t* pieceOffset) {
+  if (word == nullptr) word = "";
+  if (otherWord == nullptr) otherWordSize = 0;
+  CheckContext ctx{session, otherWord, otherWordSize, false};
+
+  bool mixed = IsMixedCase(word);
+  char workingCopy[kWordBufferSize];
+  uint32_t length = NormalizeWord(word, options, workingCopy);
+  if (length == 0) return 0;
+  if (otherWordSize != 0) StrCopy(otherWord, otherWordSize, word);
+  if (pieceOffset != nullptr) *pieceOffset = 0;
+
+  if (IgnoredUnchecked(options, workingCopy, mixed)) return 0;
+
+  int16_t result = 0;
+  if ((options & TALV_REPORT_SPELLING_OPT) != 0) {
+    result = LookupAllIn(ctx, workingCopy, CaseSensitive(session));
+    if ((result & CHECK_MISSPELLED) != 0) {
+      int16_t split = CHECK_MISSPELLED;
+      if ((options & TALV_SPLIT_WORDS_OPT) != 0 && CompoundSplit(ctx, workingCopy, length, &split)) {
+        result = split;
+      } else if ((options & (TALV_SPLIT_HYPHENATED_WORDS_OPT | TALV_SPLIT_CONTRACTED_WORDS_OPT)) != 0) {
+        result = PieceCheck(ctx, options, workingCopy, pieceOffset);
+      } else {
+        result = CHECK_MISSPELLED;
+      }
+    }
+  }
+
+  if ((options & TALV_REPORT_MIXED_CASE_OPT) != 0 && mixed) {
+    result |= CHECK_MIXED_CASE;
+    if (otherWordSize != 0) {
+      for (char* p = otherWord; *p != '\0'; ++p) *p = static_cast<char>(ToLower(static_cast<unsigned char>(*p)));
+      if (IsUpper(static_cast<unsigned char>(workingCopy[0]))) {
+        otherWord[0] = static_cast<char>(ToUpper(static_cast<unsigned char>(otherWord[0])));
+      }
+    }
+  }
+
+  if ((result & CHECK_MISSPELLED) != 0 && (options & TALV_REPORT_MIXED_DIGITS_OPT) != 0 &&
+      HasClass(workingCopy, CC_DIGIT)) {
+    result |= CHECK_MIXED_DIGITS;
+  }
+
+  uint32_t sessionOptions = session->options;
+  if ((sessionOptions & TALV_REPORT_UNCAPPED_OPT) != 0 && (sessionOptions & TALV_CASE_SENSITIVE_OPT) != 0 &&
+      (result & CHECK_MISSPELLED) != 0 && IsLower(static_cast<unsigned char>(workingCopy[0]))) {
+    ReportUncapped(ctx, workingCopy, &result);
+  }
+
+  if ((options & TALV_STRIP_POSSESSIVES_OPT) != 0 && ctx.otherWordReplaced) {
+    RestorePossessive(word, otherWord, otherWordSize);
+  }
+  return result;
+}
+
+extern "C" TALV_API int16_t TALV_CheckWord(int16_t sessionId, const char* word, char* otherWord,
+                                           uint16_t otherWordSize) {
+  Session* session = nullptr;
+  int16_t rc = SessionCheckId("TALV_CheckWord", sessionId, &session);
+  if (rc < 0) return rc;
+  return WordCheck(session, session->options, word, otherWord, otherWordSize, nullptr);
+}

@@ -1,0 +1,117 @@
+// Compressed lexicons: read-only word lists of one language in a segmented,
+// front-coded file (the format is described in clex_file.cpp). Opening reads
+// only the small sections; a segment's bytes come from the file when a lookup
+// first needs them and may be dropped again under a memory budget.
+//
+// Internal to the engine: a lexicon slot embeds a CLex as its body. A CLex
+// that is zero-initialised (CLex lex{}) is closed; CLex_Close returns it to
+// that state, so closing twice is harmless.
+#pragma once
+
+#include <cstdint>
+
+#include "lexicon/clex_limits.h"
+
+// One segment of the index, carved from the record's descriptor pool.
+struct CLexSegment {
+  int32_t offset;      // from the start of the data section's contents
+  uint32_t size;       // bytes in the file
+  uint8_t* data;       // while loaded: the segment's bytes, then its jump table; else null
+  uint64_t lastUse;    // use counter at the latest access; 0 until first use
+  uint32_t validSize;  // while loaded: the bytes that hold whole, well-formed entries
+  uint8_t key[clex_limits::kKeySize];  // the first three bytes of its words
+  uint8_t jumpCount;                   // while loaded: entries of the jump table; 0 for none
+};
+static_assert(sizeof(CLexSegment) == 32, "carved from the pool by the thousand");
+
+// Hands out descriptors from large blocks and frees them all at once.
+struct CLexPool {
+  void* blocks;        // the newest block; each block begins with a link to the older one
+  uint8_t* next;       // free space in the newest block
+  uint32_t left;       // bytes free at next
+  uint32_t blockSize;  // usable bytes per block; 0 until prepared
+};
+
+struct CLex {
+  CLexSegment** segments;  // count descriptors in index order (ascending keys)
+  uint32_t* keys;          // the same keys packed, first byte highest, for the binary search
+  uint32_t count;
+  uint32_t dataStart;   // file offset of the data section's first content byte
+  uint32_t budget;      // most bytes of segment data held at once; 0: no limit
+  uint32_t freeBudget;  // budget less the loaded sizes, kept while budget is not 0
+  uint64_t useCounter;  // raised by every loadSeg; 64 bits so that it never wraps
+  // With a budget: the loaded segments by index, from the least recently used
+  // (lruOldest) to the most recently used, as two links per segment (older,
+  // newer). Stamps are unique, so the list's head is the segment with the
+  // smallest stamp without a scan of the whole index.
+  uint32_t* lruLinks;
+  uint32_t lruOldest;
+  uint32_t lruNewest;
+  int16_t language;         // low 16 bits of the language section; 0 without one
+  int16_t width;            // bytes per character: always 1 once open
+  char** simpleSuffixes;    // into simpleSuffixText, one per string
+  char** extendedSuffixes;  // into extendedSuffixText, one per string
+  uint32_t simpleSuffixCount;
+  uint32_t extendedSuffixCount;
+  char path[clex_limits::kPathBufferSize];  // reopened by every segment load
+  CLexPool pool;
+  char* simpleSuffixText;
+  char* extendedSuffixText;
+};
+
+// The signed similarity of two words, 100 for the same word (a suggestion
+// scorer).
+using CLexScorer = int16_t (*)(const char* word, const char* candidate);
+
+// Called for candidate words: 0 stops with success, a negative value stops
+// without, a positive value goes on.
+using CLexVisitor = int16_t (*)(const char* word, const char* candidate, void* context);
+
+// Tells a compressed lexicon from other files. 0: it is one, and its
+// language, when the file has a language section, has been stored through
+// language (otherwise language is left as it was). ERR_BAD_FORMAT: not a
+// compressed lexicon. ERR_UNSUPPORTED: a lexicon format this engine does not
+// read. ERR_FILE_OPEN: the file cannot be opened.
+int16_t CLex_Probe(const char* path, int16_t* language);
+
+// Fills a closed record from the file; 0 on success. On failure the record is
+// left closed with nothing allocated and the code is returned (logged once).
+int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex);
+
+// Makes the segment's bytes available in its data, loading them from the
+// file and evicting the least recently used segments as the budget needs; 0
+// on success, negative on failure (data then stays null).
+int16_t loadSeg(CLex* lex, CLexSegment* segment);
+
+// Frees the loaded segments, the descriptors, the suffix tables and the
+// index; the record is closed afterwards.
+void CLex_Close(CLex* lex);
+
+// 105 when the word is held ('i', the ignore action), ERR_NOT_FOUND when not,
+// or the code of a failed segment load. Without caseSensitive, the word is
+// compared with case folded.
+int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive);
+
+// Walks the entries of one loaded segment. Without a visitor: 1 when word is
+// one of them, else 0. With one: 1 when the visitor returned 0 for an entry,
+// else 0.
+int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,
+                  CLexVisitor visitor, void* context);
+
+// Offers every one- and two-character word, and every word of each segment
+// whose key scores at least 100 - depth against the word's first three
+// characters, to the visitor in index order.
+void CLex_Suggest(CLex* lex, const char* word, int16_t depth, CLexScorer scorer,
+                  CLexVisitor visitor, void* context);
+
+// What CLex_Find answers for a word it holds.
+inline constexpr int16_t kCLexFound = 'i';
+
+// The descriptor pool, apart so that it can be tested alone. Prepare sets the
+// block size; Alloc rounds every request up to the next multiple of 8 above
+// it and starts a new block when the request does not fit in the current
+// one (null when memory runs out or the request exceeds a block); Free
+// releases every block and leaves the pool zeroed.
+void CLexPoolPrepare(CLexPool* pool, uint32_t blockSize);
+void* CLexPoolAlloc(CLexPool* pool, uint32_t size);
+void CLexPoolFree(CLexPool* pool);

@@ -1,0 +1,60 @@
+// Fixed sizes of compressed lexicons, each with the reason it has its value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/limits.h"
+
+namespace clex_limits {
+
+// The first four bytes of every compressed lexicon file.
+inline constexpr uint32_t kMagic = 0x57000501;
+
+// The index keeps its count in 32 bits but a lexicon of more segments than
+// 16-bit segment numbers reach is refused: no real language needs more, and
+// it caps the memory an index can claim.
+inline constexpr uint32_t kMaxSegments = 65535;
+
+// Segment words share their first three bytes, the key of their segment.
+inline constexpr std::size_t kKeySize = 3;
+
+// A decoded word fills one working word buffer: at most 63 bytes and a NUL.
+inline constexpr std::size_t kMaxWordLength = talv_limits::kMaxWordLength;
+// A prefix count reaches past the key only into the previous word.
+inline constexpr std::size_t kMaxPrefixCount = kMaxWordLength - kKeySize;
+
+// Suffix codes: 0x00 ends a word, 0x01 is followed by an index into the
+// extended table, 0x02 to 0x1F name simple suffixes 0 to 29; bytes from 0x20
+// on are characters.
+inline constexpr uint8_t kEndCode = 0x00;
+inline constexpr uint8_t kExtendedCode = 0x01;
+inline constexpr uint8_t kFirstSimpleCode = 0x02;
+inline constexpr uint8_t kFirstCharacter = 0x20;
+inline constexpr uint32_t kMaxSimpleSuffixes = kFirstCharacter - kFirstSimpleCode;  // 30
+inline constexpr uint32_t kMaxExtendedSuffixes = 256;  // one index byte
+// A suffix table's length is kept in 16 bits.
+inline constexpr uint32_t kMaxSuffixTableBytes = 0xFFFF;
+
+// Descriptors are carved from pool blocks that hold 1000 of them: an English
+// lexicon of about 6000 segments takes a handful of blocks, and a lexicon of
+// a few segments wastes at most one block.
+inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
+
+// A loaded segment of at least this many bytes gets a jump table: the offset
+// of every entry that shares nothing with the one before, by the character
+// after the key, so that a lookup starts among the words that share its
+// fourth character. Below this size a scan from the start is as quick. The
+// table takes 5 bytes per entry (at most 255 of them: one per character and
+// the key itself), about 130 bytes for the largest English segment, beside
+// the bytes the budget counts.
+inline constexpr uint32_t kJumpTableMinSegment = 128;
+inline constexpr uint32_t kMaxJumps = 255;
+
+// A path kept in the record to reopen the file for every segment load.
+inline constexpr std::size_t kPathBufferSize = talv_limits::kPathBufferSize;
+
+static_assert(kMaxPrefixCount == 60);
+static_assert(kMaxSimpleSuffixes == 30);
+
+}  // namespace clex_limits

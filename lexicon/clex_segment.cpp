@@ -1,0 +1,223 @@
+// Segments: bringing one into memory under the budget, and decoding its
+// entries (the entry encoding is described in clex_file.cpp).
+//
+// A segment's entries are checked once, when it is loaded: the bytes up to
+// the first entry that breaks the encoding (cut off, a prefix count beyond
+// the previous word, a code that names no suffix, a word over 63 bytes, or a
+// word not above the one before it) are kept as its valid size, and the rest
+// is never looked at. The damage is logged then, once per load, and every
+// lookup afterwards sees only whole, ascending entries.
+#include <cstring>
+
+#include "engine/log.h"
+#include "engine/str_helpers.h"
+#include "lexicon/clex.h"
+#include "lexicon/clex_internal.h"
+#include "platform/file.h"
+#include "platform/memory.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using clex_limits::kKeySize;
+using clex_limits::kMaxWordLength;
+
+bool IsRealSegment(const CLexSegment* segment) { return segment->key[2] != 0; }
+
+// The least-recently-used list of a lexicon with a budget (see CLex).
+uint32_t& Older(CLex* lex, uint32_t index) { return lex->lruLinks[2 * index]; }
+uint32_t& Newer(CLex* lex, uint32_t index) { return lex->lruLinks[2 * index + 1]; }
+
+void Unlink(CLex* lex, uint32_t index) {
+  uint32_t older = Older(lex, index);
+  uint32_t newer = Newer(lex, index);
+  (older == kClexNoSegment ? lex->lruOldest : Newer(lex, older)) = newer;
+  (newer == kClexNoSegment ? lex->lruNewest : Older(lex, newer)) = older;
+}
+
+void AppendNewest(CLex* lex, uint32_t index) {
+  Older(lex, index) = lex->lruNewest;
+  Newer(lex, index) = kClexNoSegment;
+  (lex->lruNewest == kClexNoSegment ? lex->lruOldest : Newer(lex, lex->lruNewest)) = index;
+  lex->lruNewest = index;
+}
+
+// Marks a use: the stamp, and with a budget the segment's place in the list.
+void Touch(CLex* lex, CLexSegment* segment, bool wasLoaded) {
+  segment->lastUse = lex->useCounter;
+  if (lex->lruLinks == nullptr) return;
+  int32_t index = ClexFindSegment(lex, segment->key);
+  if (index < 0) return;
+  if (wasLoaded) Unlink(lex, static_cast<uint32_t>(index));
+  AppendNewest(lex, static_cast<uint32_t>(index));
+}
+
+void Evict(CLex* lex, uint32_t index) {
+  CLexSegment* segment = lex->segments[index];
+  Unlink(lex, index);
+  PlatformFree(segment->data);
+  segment->data = nullptr;
+  segment->validSize = 0;
+  segment->jumpCount = 0;
+  lex->freeBudget += segment->size;
+}
+
+// Entries that share nothing with the one before: where a lookup may start.
+struct Restarts {
+  uint32_t count = 0;  // may exceed kMaxJumps, and then no table is made
+  uint8_t characters[clex_limits::kMaxJumps];
+  uint32_t offsets[clex_limits::kMaxJumps];
+};
+
+// The bytes of data that hold whole entries, each above the one before, and
+// the entries among them that start afresh.
+uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t* data,
+                      Restarts* restarts) {
+  char word[talv_limits::kWordBufferSize];
+  char previous[talv_limits::kWordBufferSize];
+  std::memcpy(word, segment->key, kKeySize);
+  word[kKeySize] = '\0';
+  uint32_t length = kKeySize;
+  ClexByteCursor cursor{data, data + segment->size};
+  uint32_t valid = 0;
+  while (cursor.Remaining() > 0) {
+    std::memcpy(previous, word, length + 1);
+    uint8_t prefix = *cursor.at;
+    if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
+    // The first word may be the key itself; every later one must be above
+    // the one before, or the early stop of a lookup would miss words.
+    if (valid > 0 && StrCompare(word, previous) <= 0) break;
+    if (prefix == 0) {
+      if (restarts->count < clex_limits::kMaxJumps) {
+        restarts->characters[restarts->count] = static_cast<uint8_t>(word[kKeySize]);
+        restarts->offsets[restarts->count] = valid;
+      }
+      ++restarts->count;
+    }
+    valid = static_cast<uint32_t>(cursor.at - data);
+  }
+  return valid;
+}
+
+// Moves a large segment's bytes into a block with room for its jump table
+// after them. Without the memory the segment simply has no table.
+void AddJumpTable(CLexSegment* segment, const Restarts& restarts) {
+  if (segment->size < clex_limits::kJumpTableMinSegment || restarts.count < 2 ||
+      restarts.count > clex_limits::kMaxJumps) {
+    return;
+  }
+  uint32_t count = restarts.count;
+  auto* block = static_cast<uint8_t*>(PlatformAlloc(segment->size + 5 * count));
+  if (block == nullptr) return;
+  std::memcpy(block, segment->data, segment->size);
+  std::memcpy(block + segment->size, restarts.characters, count);
+  std::memcpy(block + segment->size + count, restarts.offsets, 4 * count);
+  PlatformFree(segment->data);
+  segment->data = block;
+  segment->jumpCount = static_cast<uint8_t>(count);
+}
+
+}  // namespace
+
+const char* ClexSimpleSuffix(const CLex* lex, uint8_t code) {
+  uint32_t index = static_cast<uint32_t>(code) - clex_limits::kFirstSimpleCode;
+  return index < lex->simpleSuffixCount ? lex->simpleSuffixes[index] : nullptr;
+}
+
+const char* ClexExtendedSuffix(const CLex* lex, uint8_t index) {
+  return index < lex->extendedSuffixCount ? lex->extendedSuffixes[index] : nullptr;
+}
+
+bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
+                     char word[talv_limits::kWordBufferSize], uint32_t* length) {
+  uint8_t prefix;
+  if (!cursor->TakeByte(&prefix)) return false;
+  if (prefix > *length - kKeySize) return false;
+  uint32_t at = kKeySize + prefix;
+  for (;;) {
+    uint8_t code;
+    if (!cursor->TakeByte(&code)) return false;
+    if (code >= clex_limits::kFirstCharacter) {
+      if (at >= kMaxWordLength) return false;
+      word[at++] = static_cast<char>(code);
+      continue;
+    }
+    const char* suffix = "";
+    if (code == clex_limits::kExtendedCode) {
+      uint8_t index;
+      if (!cursor->TakeByte(&index)) return false;
+      suffix = ClexExtendedSuffix(lex, index);
+    } else if (code != clex_limits::kEndCode) {
+      suffix = ClexSimpleSuffix(lex, code);
+    }
+    if (suffix == nullptr) return false;
+    for (; *suffix != '\0'; ++suffix) {
+      if (at >= kMaxWordLength) return false;
+      word[at++] = *suffix;
+    }
+    word[at] = '\0';
+    *length = at;
+    return true;
+  }
+}
+
+int16_t loadSeg(CLex* lex, CLexSegment* segment) {
+  ++lex->useCounter;
+  if (segment->data != nullptr) {
+    Touch(lex, segment, true);
+    return 0;
+  }
+  // The index entry of a one- or two-character word describes no bytes.
+  if (segment->size == 0 || !IsRealSegment(segment)) return ERR_NOT_FOUND;
+  if (lex->budget != 0) {
+    // The least recently used first: the loaded segment with the smallest
+    // stamp, which heads the list.
+    while (lex->freeBudget < segment->size && lex->lruOldest != kClexNoSegment) {
+      Evict(lex, lex->lruOldest);
+    }
+    // Open refuses segments above the budget, so this holds; were it broken,
+    // loading would push the free budget below zero.
+    if (lex->freeBudget < segment->size) {
+      LogMessage("loadSeg: out of memory");
+      return ERR_OUT_OF_MEMORY;
+    }
+  }
+
+  auto* bytes = static_cast<uint8_t*>(PlatformAlloc(segment->size));
+  if (bytes == nullptr) {
+    LogMessage("loadSeg: out of memory");
+    return ERR_OUT_OF_MEMORY;
+  }
+  PlatformFile file = PlatformOpenRead(lex->path);
+  if (file == kPlatformNoFile) {
+    LogMessage("loadSeg: error opening %s", lex->path);
+    PlatformFree(bytes);
+    return ERR_FILE_CREATE;
+  }
+  int64_t at = static_cast<int64_t>(lex->dataStart) + segment->offset;
+  if (PlatformSeek(file, at, 0) != at) {
+    LogMessage("loadSeg: seek error");
+    PlatformFree(bytes);
+    PlatformClose(file);
+    return ERR_BAD_FORMAT;
+  }
+  if (PlatformRead(file, bytes, segment->size) != static_cast<int64_t>(segment->size)) {
+    LogMessage("loadSeg: read error");
+    PlatformFree(bytes);
+    PlatformClose(file);
+    return ERR_BAD_FORMAT;
+  }
+  PlatformClose(file);
+
+  segment->data = bytes;
+  Restarts restarts;
+  segment->validSize = CheckEntries(lex, segment, bytes, &restarts);
+  AddJumpTable(segment, restarts);
+  if (segment->validSize < segment->size) {
+    LogMessage("loadSeg: damaged segment at %lu in %s",
+               static_cast<unsigned long>(segment->offset) + segment->validSize, lex->path);
+  }
+  Touch(lex, segment, false);
+  if (lex->budget != 0) lex->freeBudget -= segment->size;
+  return 0;
+}

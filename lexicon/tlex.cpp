@@ -1,0 +1,274 @@
+#include "lexicon/tlex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "engine/char_class.h"
+#include "engine/log.h"
+#include "engine/str_helpers.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+// A new table asks for room for 16 entries, which the growth rule makes 24.
+constexpr int32_t kInitialRoom = 16;
+// n + n / 2 entries must stay within a 32-bit count.
+constexpr int32_t kMostRoomAsked = std::numeric_limits<int32_t>::max() / 3 * 2;
+
+// The first index whose word is not below word (count when there is none).
+int32_t LowerBound(const TLexEntryTable& table, const char* word) {
+  int32_t low = 0;
+  int32_t high = table.count;
+  while (low < high) {
+    int32_t mid = low + (high - low) / 2;
+    if (StrCompare(table.items[mid].word, word) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+// The index of the first entry of exactly this word, or -1.
+int32_t FindExact(const TLexEntryTable& table, const char* word) {
+  int32_t at = LowerBound(table, word);
+  return at < table.count && StrCompare(table.items[at].word, word) == 0 ? at : -1;
+}
+
+int32_t FindFolded(const TLexEntryTable& table, const char* word) {
+  // Most entries differ in their first letter already; testing it here saves
+  // a call per entry.
+  unsigned char first = ToLower(static_cast<unsigned char>(word[0]));
+  for (int32_t i = 0; i < table.count; ++i) {
+    const char* candidate = table.items[i].word;
+    if (ToLower(static_cast<unsigned char>(candidate[0])) == first &&
+        StrCompareFolded(candidate, word) == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// The action string: the action byte, then the other word cut to 63
+// characters; an action byte of 0 leaves nothing to store after it.
+char* MakeActionString(uint8_t action, const char* otherWord) {
+  uint32_t otherLength = 0;
+  if (action != 0 && otherWord != nullptr) {
+    otherLength = static_cast<uint32_t>(strnlen(otherWord, talv_limits::kMaxWordLength));
+  }
+  auto* text = static_cast<char*>(std::malloc(otherLength + 2));
+  if (text == nullptr) return nullptr;
+  text[0] = static_cast<char>(action);
+  if (otherLength > 0) std::memcpy(text + 1, otherWord, otherLength);
+  text[1 + otherLength] = '\0';
+  return text;
+}
+
+// Both strings of a new entry, or false with nothing allocated.
+bool MakeEntry(const char* word, uint8_t action, const char* otherWord, TLexEntry* entry) {
+  entry->word = StrDup(word);
+  entry->action = entry->word != nullptr ? MakeActionString(action, otherWord) : nullptr;
+  if (entry->action == nullptr) {
+    std::free(entry->word);
+    entry->word = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void FreeEntry(TLexEntry* entry) {
+  std::free(entry->word);
+  std::free(entry->action);
+}
+
+// Room for count + 1 entries and the new entry's strings, or -12 with the
+// table unchanged.
+int16_t PrepareEntry(TLex* lex, const char* word, uint8_t action, const char* otherWord,
+                     TLexEntry* entry) {
+  if (lex->entries.count == std::numeric_limits<int32_t>::max()) {
+    LogMessage("out of memory");
+    return ERR_OUT_OF_MEMORY;
+  }
+  int16_t rc = TLex_Reserve(lex, lex->entries.count + 1);
+  if (rc < 0) return rc;
+  // A string copy that fails is not logged: only table growth is.
+  return MakeEntry(word, action, otherWord, entry) ? 0 : ERR_OUT_OF_MEMORY;
+}
+
+// Inserts in front of any equal words; *at receives the new entry's index.
+int16_t InsertEntry(TLex* lex, const char* word, uint8_t action, const char* otherWord,
+                    int32_t* at) {
+  TLexEntry entry;
+  int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
+  if (rc < 0) return rc;
+  TLexEntryTable& table = lex->entries;
+  *at = LowerBound(table, word);
+  std::memmove(table.items + *at + 1, table.items + *at,
+               static_cast<std::size_t>(table.count - *at) * sizeof(TLexEntry));
+  table.items[*at] = entry;
+  ++table.count;
+  return 0;
+}
+
+// Takes the entry at index out of the table; its strings are the caller's.
+void RemoveAt(TLexEntryTable* table, int32_t index) {
+  std::memmove(table->items + index, table->items + index + 1,
+               static_cast<std::size_t>(table->count - index - 1) * sizeof(TLexEntry));
+  --table->count;
+}
+
+}  // namespace
+
+int16_t TLex_Reserve(TLex* lex, int32_t n) {
+  TLexEntryTable& table = lex->entries;
+  if (table.capacity >= n) return 0;
+  int32_t asked = std::max(n, kInitialRoom);
+  void* grown = nullptr;
+  if (asked <= kMostRoomAsked) {
+    int32_t capacity = asked + asked / 2;
+    grown = std::realloc(table.items, static_cast<std::size_t>(capacity) * sizeof(TLexEntry));
+    if (grown != nullptr) {
+      table.items = static_cast<TLexEntry*>(grown);
+      table.capacity = capacity;
+    }
+  }
+  if (grown == nullptr) {
+    LogMessage("out of memory");
+    return ERR_OUT_OF_MEMORY;
+  }
+  return 0;
+}
+
+int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
+                  uint16_t otherWordSize) {
+  int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex->entries, word);
+  if (at < 0) return ERR_NOT_FOUND;
+  const char* action = lex->entries.items[at].action;
+  // An empty action string has no other word after its terminator.
+  StrCopy(otherWord, otherWordSize, action[0] != '\0' ? action + 1 : action);
+  return static_cast<unsigned char>(action[0]);
+}
+
+int16_t TLex_Insert(TLex* lex, const char* word, uint8_t action, const char* otherWord) {
+  int32_t at;
+  return InsertEntry(lex, word, action, otherWord, &at);
+}
+
+int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* otherWord) {
+  TLexEntry entry;
+  int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
+  if (rc < 0) return rc;
+  lex->entries.items[lex->entries.count++] = entry;
+  return 0;
+}
+
+void TLex_SortEntries(TLex* lex) {
+  TLexEntry* first = lex->entries.items;
+  TLexEntry* last = first + lex->entries.count;
+  auto before = [](const TLexEntry& a, const TLexEntry& b) {
+    return StrCompare(a.word, b.word) < 0;
+  };
+  // Files this system wrote are in order already; hand-edited ones may not be.
+  if (!std::is_sorted(first, last, before)) std::stable_sort(first, last, before);
+}
+
+int16_t TLex_Remove(TLex* lex, const char* word) {
+  TLexEntryTable& table = lex->entries;
+  int32_t at = FindExact(table, word);
+  if (at < 0) {
+    LogMessage("%s not found", word);
+    return ERR_NOT_FOUND;
+  }
+  FreeEntry(&table.items[at]);
+  RemoveAt(&table, at);
+  return 0;
+}
+
+int32_t TLex_Get(const TLex* lex, char* buffer, uint32_t size) {
+  uint64_t written = 0;
+  for (int32_t i = 0; i < lex->entries.count; ++i) {
+    const TLexEntry& entry = lex->entries.items[i];
+    uint64_t wordLength = std::strlen(entry.word);
+    uint64_t actionLength = std::strlen(entry.action);
+    // This entry, its TAB and NUL, and the final NUL must all fit.
+    if (written + wordLength + actionLength + 3 > size) {
+      LogMessage("buffer too small");
+      return ERR_BUFFER_TOO_SMALL;
+    }
+    std::memcpy(buffer + written, entry.word, wordLength);
+    written += wordLength;
+    buffer[written++] = '\t';
+    std::memcpy(buffer + written, entry.action, actionLength + 1);
+    written += actionLength + 1;
+  }
+  if (written + 1 > size) {  // only an empty lexicon reaches here without room
+    LogMessage("buffer too small");
+    return ERR_BUFFER_TOO_SMALL;
+  }
+  buffer[written] = '\0';
+  return lex->entries.count;
+}
+
+int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
+  uint64_t total = 1;
+  for (int32_t i = 0; i < lex->entries.count; ++i) {
+    const TLexEntry& entry = lex->entries.items[i];
+    total += std::strlen(entry.word) + std::strlen(entry.action) + 2;
+  }
+  // A list beyond 4 GiB cannot be copied out; the largest size makes
+  // TLex_Get refuse it rather than overrun a buffer.
+  *size = static_cast<uint32_t>(std::min<uint64_t>(total, std::numeric_limits<uint32_t>::max()));
+  return 0;
+}
+
+void TLex_FreeEntries(TLex* lex) {
+  for (int32_t i = 0; i < lex->entries.count; ++i) FreeEntry(&lex->entries.items[i]);
+  lex->entries.count = 0;
+}
+
+void TLex_Close(TLex* lex) {
+  TLex_FreeEntries(lex);
+  std::free(lex->entries.items);
+  lex->entries.items = nullptr;
+  lex->entries.capacity = 0;
+}
+
+int16_t TLex_Put(TLex* lex, const char* word, uint8_t action, const char* otherWord,
+                 TLexChange* change) {
+  int32_t at = FindExact(lex->entries, word);
+  if (at < 0) {
+    int16_t rc = InsertEntry(lex, word, action, otherWord, &at);
+    if (rc < 0) return rc;
+    *change = TLexChange{at, nullptr};
+    return 0;
+  }
+  // The same word keeps its place: replacing the action string in place is
+  // the same as removing the entry and inserting it again, and cannot leave
+  // the word without an entry when memory runs out.
+  char* newAction = MakeActionString(action, otherWord);
+  if (newAction == nullptr) return ERR_OUT_OF_MEMORY;
+  *change = TLexChange{at, lex->entries.items[at].action};
+  lex->entries.items[at].action = newAction;
+  return 0;
+}
+
+void TLex_UndoPut(TLex* lex, TLexChange* change) {
+  TLexEntryTable& table = lex->entries;
+  TLexEntry& entry = table.items[change->index];
+  if (change->oldAction != nullptr) {
+    std::free(entry.action);
+    entry.action = change->oldAction;
+  } else {
+    FreeEntry(&entry);
+    RemoveAt(&table, change->index);
+  }
+  change->oldAction = nullptr;
+}
+
+void TLex_KeepPut(TLexChange* change) {
+  std::free(change->oldAction);
+  change->oldAction = nullptr;
+}

@@ -1,0 +1,333 @@
+// Finding words, walking segments and offering candidates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/char_class.h"
+#include "lexicon/clex.h"
+#include "lexicon/clex_internal.h"
+#include "platform/fault.h"
+#include "tests/lexicon/clex_fixture.h"
+#include "tests/support/test_files.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using clex_test::Fixture;
+using clex_test::OpenedLexicon;
+using tirvak_test::LogCapture;
+using tirvak_test::TempDir;
+
+// Words chosen to reach every kind of entry: short words, a three-character
+// word that opens its segment, shared prefixes, both suffix tables, case
+// variants and code page 1252 letters (\xC9 is E acute, \xE9 e acute).
+Fixture LookupFixture() {
+  Fixture f;
+  f.words = {"a",        "I",          "to",       "ape",         "apple",   "applejack",
+             "apples",   "applesauce", "applied",  "application", "Paris",   "NASA",
+             "the",      "then",       "there",    "theology",    "zoology", "o'clock",
+             "\xC9mile", "caf\xE9",    "McDonald", "hello"};
+  f.simple = {"s", "ed", "ly"};
+  f.extended = {"logy", "ication", "ere"};
+  return f;
+}
+
+class ClexLookupTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  OpenedLexicon lex_{dir_.File("lookup.clx"), LookupFixture().Bytes()};
+  void SetUp() override { ASSERT_EQ(lex_.result(), 0); }
+};
+
+TEST_F(ClexLookupTest, FindWithAndWithoutCase) {
+  const int16_t kYes = kCLexFound;
+  const int16_t kNo = ERR_NOT_FOUND;
+  struct Case {
+    std::string word;
+    int16_t caseSensitive;
+    int16_t folded;
+  };
+  std::vector<Case> cases = {
+      {"a", kYes, kYes},        {"A", kNo, kYes},
+      {"to", kYes, kYes},       {"TO", kNo, kYes},
+      {"i", kNo, kYes},         {"t", kNo, kNo},
+      {"ape", kYes, kYes},      {"APE", kNo, kYes},
+      {"ap", kNo, kNo},         {"apple", kYes, kYes},
+      {"Apple", kNo, kYes},     {"APPLE", kNo, kYes},
+      {"apples", kYes, kYes},   {"applesauce", kYes, kYes},
+      {"applied", kYes, kYes},  {"application", kYes, kYes},
+      {"applicat", kNo, kNo},   {"applejacks", kNo, kNo},
+      {"appl", kNo, kNo},       {"applesauces", kNo, kNo},
+      {"apples\xE9", kNo, kNo}, {"paris", kNo, kYes},
+      {"Paris", kYes, kYes},    {"PARIS", kNo, kYes},
+      {"nasa", kNo, kYes},      {"Nasa", kNo, kYes},
+      {"NASA", kYes, kYes},     {"there", kYes, kYes},
+      {"theology", kYes, kYes}, {"thee", kNo, kNo},
+      {"zoology", kYes, kYes},  {"Zoology", kNo, kYes},
+      {"zoo", kNo, kNo},        {"o'clock", kYes, kYes},
+      {"O'CLOCK", kNo, kYes},   {"\xC9mile", kYes, kYes},
+      {"\xE9mile", kNo, kYes},  {"\xC9MILE", kNo, kYes},
+      {"CAF\xC9", kNo, kYes},   {"mcdonald", kNo, kYes},
+      {"MCDONALD", kNo, kYes},  {"McDonald", kYes, kYes},
+      {"", kNo, kNo},           {"aaa", kNo, kNo},
+      {"zzzz", kNo, kNo},       {"hello", kYes, kYes},
+      {"hell", kNo, kNo},       {"helloo", kNo, kNo},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CLex_Find(lex_.get(), c.word.c_str(), true), c.caseSensitive) << c.word;
+    EXPECT_EQ(CLex_Find(lex_.get(), c.word.c_str(), false), c.folded) << c.word;
+  }
+}
+
+TEST_F(ClexLookupTest, WordsOverSixtyThreeBytesAreNotFound) {
+  std::string longWord = "apple" + std::string(70, 's');
+  EXPECT_EQ(CLex_Find(lex_.get(), longWord.c_str(), true), ERR_NOT_FOUND);
+  EXPECT_EQ(CLex_Find(lex_.get(), longWord.c_str(), false), ERR_NOT_FOUND);
+}
+
+TEST_F(ClexLookupTest, ShortWordsLoadNoSegment) {
+  EXPECT_EQ(CLex_Find(lex_.get(), "to", true), kCLexFound);
+  EXPECT_EQ(CLex_Find(lex_.get(), "TO", false), kCLexFound);
+  EXPECT_EQ(lex_->useCounter, 0u);
+  for (uint32_t i = 0; i < lex_->count; ++i) EXPECT_EQ(lex_->segments[i]->data, nullptr);
+}
+
+int16_t StopAt(const char* word, const char* candidate, void* context) {
+  auto* seen = static_cast<std::vector<std::string>*>(context);
+  seen->emplace_back(candidate);
+  return std::string(candidate) == word ? 0 : 1;
+}
+
+int16_t RefuseAll(const char*, const char* candidate, void* context) {
+  static_cast<std::vector<std::string>*>(context)->emplace_back(candidate);
+  return -1;
+}
+
+TEST_F(ClexLookupTest, ScanDecodesEveryEntryForAVisitor) {
+  uint8_t key[3] = {'a', 'p', 'p'};
+  CLexSegment* segment = nullptr;
+  for (uint32_t i = 0; i < lex_->count; ++i) {
+    if (std::memcmp(lex_->segments[i]->key, key, 3) == 0) segment = lex_->segments[i];
+  }
+  ASSERT_NE(segment, nullptr);
+  std::vector<std::string> seen;
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "apple", StopAt, &seen), 0) << "not loaded yet";
+  EXPECT_TRUE(seen.empty());
+  ASSERT_EQ(loadSeg(lex_.get(), segment), 0);
+
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "zzz", clex_test::CollectCandidate, &seen), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"apple", "applejack", "apples", "applesauce",
+                                            "application", "applied"}));
+  seen.clear();
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "apples", StopAt, &seen), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"apple", "applejack", "apples"}));
+  seen.clear();
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "apples", RefuseAll, &seen), 0);
+  EXPECT_EQ(seen, std::vector<std::string>{"apple"});
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "applied", nullptr, nullptr), 1);
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "apply", nullptr, nullptr), 0);
+  EXPECT_EQ(CLex_Scan(lex_.get(), segment, "ape", nullptr, nullptr), 0) << "another segment's word";
+}
+
+// Scores a word's first characters against a key from a table; unknown
+// pairs score 0. Counts its calls.
+struct KeyScores {
+  std::map<std::string, int16_t> byKey;
+  int calls = 0;
+};
+KeyScores* currentScores = nullptr;
+int16_t TableScorer(const char*, const char* key) {
+  ++currentScores->calls;
+  auto it = currentScores->byKey.find(key);
+  return it == currentScores->byKey.end() ? 0 : it->second;
+}
+
+TEST_F(ClexLookupTest, SuggestReadsSegmentsWhoseKeyScoresWithinDepth) {
+  KeyScores scores;
+  scores.byKey = {{"the", 73}, {"app", 100}};
+  currentScores = &scores;
+  struct Case {
+    int16_t depth;
+    std::vector<std::string> candidates;
+  };
+  std::vector<std::string> shortWords = {"I", "a", "to"};
+  std::vector<Case> cases = {
+      {0, {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "to"}},
+      {26,
+       {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "to"}},
+      {27,
+       {"I", "a", "apple", "applejack", "apples", "applesauce", "application", "applied", "the",
+        "then", "theology", "there", "to"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    std::vector<std::string> seen;
+    CLex_Suggest(lex_.get(), "hte", c.depth, TableScorer, clex_test::CollectCandidate, &seen);
+    EXPECT_EQ(seen, c.candidates);
+  }
+  // With depth 100 every segment is read: every word is offered once, in order.
+  std::vector<std::string> seen;
+  CLex_Suggest(lex_.get(), "x", 100, TableScorer, clex_test::CollectCandidate, &seen);
+  std::vector<std::string> all = LookupFixture().words;
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(seen, all);
+  currentScores = nullptr;
+}
+
+TEST_F(ClexLookupTest, SuggestSkipsSegmentsThatCannotBeLoaded) {
+  KeyScores scores;
+  scores.byKey = {{"app", 100}, {"the", 100}};
+  currentScores = &scores;
+  LogCapture log;
+  std::vector<std::string> seen;
+  PlatformFaultArm(PlatformOp::kOpen, 1);  // the first segment load fails
+  CLex_Suggest(lex_.get(), "thx", 0, TableScorer, clex_test::CollectCandidate, &seen);
+  PlatformFaultClearAll();
+  EXPECT_EQ(seen, (std::vector<std::string>{"I", "a", "the", "then", "theology", "there", "to"}));
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"loadSeg: error opening " + std::string(lex_->path)});
+  currentScores = nullptr;
+}
+
+TEST_F(ClexLookupTest, FindPassesLoadFailuresOn) {
+  LogCapture log;
+  PlatformFaultArm(PlatformOp::kRead, 1);
+  EXPECT_EQ(CLex_Find(lex_.get(), "apple", true), ERR_BAD_FORMAT);
+  PlatformFaultArm(PlatformOp::kAlloc, 1);
+  EXPECT_EQ(CLex_Find(lex_.get(), "Apple", false), ERR_OUT_OF_MEMORY)
+      << "a failed load ends a case-insensitive lookup at once";
+  PlatformFaultClearAll();
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"loadSeg: read error", "loadSeg: out of memory"}));
+  EXPECT_EQ(CLex_Find(lex_.get(), "Apple", false), kCLexFound);
+}
+
+// Segments keyed by every case variant of one key: a case-insensitive lookup
+// reaches each of them, and an empty one does not hide the others.
+TEST(ClexFindVariants, EveryVariantIsTried) {
+  TempDir dir;
+  Fixture f;
+  f.words = {"abcLower", "ABcTwo", "AbCMixed", "ABCUpper"};
+  std::vector<clex_test::IndexRow> rows = f.Rows();
+  // The all-lower variant, tried first, names an empty segment.
+  for (auto& row : rows) {
+    if (row.key == "abc") row.size = 0;
+  }
+  std::string bytes = f.Magic() + f.WidthSection() +
+                      clex_test::Section(4, clex_test::IndexContents(rows)) + f.DataSection();
+  OpenedLexicon lex(dir.File("variants.clx"), bytes);
+  ASSERT_EQ(lex.result(), 0);
+  for (const char* word : {"abctwo", "ABCMIXED", "abcupper", "AbcTwo"}) {
+    EXPECT_EQ(CLex_Find(lex.get(), word, false), kCLexFound) << word;
+  }
+  EXPECT_EQ(CLex_Find(lex.get(), "abclower", false), ERR_NOT_FOUND) << "its segment is empty";
+  EXPECT_EQ(CLex_Find(lex.get(), "abctwo", true), ERR_NOT_FOUND);
+}
+
+}  // namespace
+
+namespace {
+
+bool IsOneOf(const std::vector<std::string>& words, const std::string& word, bool folded) {
+  auto fold = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(ToLower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (const std::string& w : words) {
+    if (folded ? fold(w) == fold(word) : w == word) return true;
+  }
+  return false;
+}
+
+// Looks up every word, its case forms and words one character away, and
+// compares with what the list holds.
+void ExpectAnswersMatchTheList(CLex* lex, const std::vector<std::string>& words) {
+  std::vector<std::string> probes;
+  for (const std::string& word : words) {
+    probes.push_back(word);
+    std::string upper = word;
+    for (char& c : upper) c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
+    probes.push_back(upper);
+    probes.push_back(word + "w");
+    probes.push_back(word.substr(0, word.size() - 1));
+    std::string changed = word;
+    changed.back() = static_cast<char>(changed.back() + 1);
+    probes.push_back(changed);
+  }
+  for (const std::string& probe : probes) {
+    int16_t exact = IsOneOf(words, probe, false) ? kCLexFound : ERR_NOT_FOUND;
+    int16_t folded = IsOneOf(words, probe, true) ? kCLexFound : ERR_NOT_FOUND;
+    EXPECT_EQ(CLex_Find(lex, probe.c_str(), true), exact) << probe;
+    EXPECT_EQ(CLex_Find(lex, probe.c_str(), false), folded) << probe;
+  }
+}
+
+// A large segment gets a jump table by the fourth character; lookups start
+// among the words that share it, in either case.
+TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
+  std::vector<std::string> words = {"abc"};
+  for (char fourth : std::string(" '-ABZabmz\xC9\xE9")) {
+    for (const char* tail : {"", "x", "xy", "xyz", "q", "qq"}) {
+      words.push_back(std::string("abc") + fourth + tail);
+    }
+  }
+  Fixture f;
+  f.words = words;
+  f.simple = {"y", "q"};
+  TempDir dir;
+  OpenedLexicon lex(dir.File("jumps.clx"), f.Bytes());
+  ASSERT_EQ(lex.result(), 0);
+  ASSERT_EQ(CLex_Find(lex.get(), "abc", true), kCLexFound);
+  const uint8_t key[3] = {'a', 'b', 'c'};
+  CLexSegment* segment = lex->segments[ClexFindSegment(lex.get(), key)];
+  ASSERT_GE(segment->size, clex_limits::kJumpTableMinSegment);
+  EXPECT_EQ(segment->jumpCount, 13) << "the key word and twelve fourth characters";
+  ExpectAnswersMatchTheList(lex.get(), words);
+
+  // Without memory for the table the segment is scanned from its start.
+  OpenedLexicon bare(dir.File("bare.clx"), f.Bytes());
+  ASSERT_EQ(bare.result(), 0);
+  PlatformFaultArm(PlatformOp::kAlloc, 2);  // the segment's bytes, then its table
+  ASSERT_EQ(CLex_Find(bare.get(), "abc", true), kCLexFound);
+  PlatformFaultClearAll();
+  EXPECT_EQ(bare->segments[ClexFindSegment(bare.get(), key)]->jumpCount, 0);
+  ExpectAnswersMatchTheList(bare.get(), words);
+}
+
+// Folded lookups try a character's two forms only: every byte must fold
+// back and forth between exactly two forms.
+TEST(ClexFolding, CaseFormsComeInPairs) {
+  for (int c = 0; c < 256; ++c) {
+    auto b = static_cast<unsigned char>(c);
+    EXPECT_EQ(ToLower(ToUpper(b)), ToLower(b)) << c;
+    EXPECT_EQ(ToUpper(ToLower(b)), ToUpper(b)) << c;
+  }
+}
+
+// Entries may start afresh although they share characters with the one
+// before (a prefix count below the shared length): several table entries
+// then have the same character.
+TEST(ClexJumpTable, PrefixCountsBelowTheSharedLength) {
+  std::vector<std::string> words;
+  for (char fourth : std::string("dDe")) {
+    for (char fifth = 'a'; fifth < 'a' + 20; ++fifth)
+      words.push_back(std::string("abc") + fourth + fifth);
+  }
+  std::string segment;
+  std::sort(words.begin(), words.end());
+  segment.clear();
+  for (const std::string& word : words)
+    segment += clex_test::Entry(0, word.substr(3), std::string(1, '\0'));
+  TempDir dir;
+  OpenedLexicon lex(dir.File("fresh.clx"), clex_test::OneSegmentFile("abc", segment));
+  ASSERT_EQ(lex.result(), 0);
+  ASSERT_EQ(CLex_Find(lex.get(), words[0].c_str(), true), kCLexFound);
+  EXPECT_EQ(lex->segments[1]->jumpCount, 60);
+  ExpectAnswersMatchTheList(lex.get(), words);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+// The lexicon compiler: turns a list of code page 1252 words into the bytes
+// of a compressed lexicon file (the format is described in
+// lexicon/clex_file.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lexc {
+
+struct SuffixTables {
+  std::vector<std::string> simple;    // at most 30: codes 0x02 to 0x1F
+  std::vector<std::string> extended;  // at most 256: code 0x01 and an index byte
+};
+
+struct CompileOptions {
+  uint16_t language = 0;  // two ASCII letters, the first in the high byte
+  // Chosen to make the file small, unless the caller gives its own tables
+  // (which are then used as they are, unused strings included).
+  bool chooseSuffixes = true;
+  SuffixTables tables;
+};
+
+struct CompileResult {
+  std::string bytes;      // the whole file
+  SuffixTables tables;    // as written
+  std::size_t words = 0;  // stored, duplicates dropped
+  std::size_t duplicates = 0;
+  std::size_t skipped = 0;     // words that cannot be stored (see WordProblem)
+  std::size_t shortWords = 0;  // one or two characters: index entries of their own
+  std::size_t segments = 0;    // index entries that hold words of three or more
+};
+
+// Sorts the words by unsigned bytes, drops duplicates and words that cannot
+// be stored, and writes the lexicon. False, with the reason, when the words
+// need more index entries than a lexicon can have.
+bool CompileClex(std::vector<std::string> words, const CompileOptions& options,
+                 CompileResult* result, std::string* error);
+
+// Parses "am" into 0x616d; false unless it is two ASCII letters.
+bool ParseLanguage(const std::string& text, uint16_t* language);
+
+}  // namespace lexc

@@ -1,0 +1,146 @@
+// tirvak-lexc: compiles a word list into a compressed lexicon, or lists the
+// words of one.
+//
+//   tirvak-lexc --lang am [--encoding utf-8|cp1252] -o OUT.CLX WORDLIST
+//   tirvak-lexc --dump FILE
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/file.h"
+#include "tools/lexc/clex_compile.h"
+#include "tools/lexc/clex_dump.h"
+#include "tools/lexc/word_list.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int Usage(const char* problem) {
+  if (problem != nullptr) std::fprintf(stderr, "tirvak-lexc: %s\n", problem);
+  std::fprintf(stderr,
+               "usage: tirvak-lexc --lang LL [--encoding utf-8|cp1252] -o OUT.CLX WORDLIST\n"
+               "       tirvak-lexc --dump FILE\n");
+  return kUsageError;
+}
+
+// Writes under another name beside the target, then renames, so that a
+// failed run never leaves a partial lexicon behind.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string* error) {
+  std::string temp = path + ".partial";
+  PlatformFile file = PlatformCreate(temp.c_str());
+  if (file == kPlatformNoFile) {
+    *error = "cannot create " + temp;
+    return false;
+  }
+  bool written =
+      PlatformWrite(file, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
+  written = PlatformSync(file) && written;
+  PlatformClose(file);
+  if (!written || !PlatformRename(temp.c_str(), path.c_str())) {
+    PlatformRemove(temp.c_str());
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+int Dump(const std::string& path) {
+  std::vector<std::string> words;
+  std::string error;
+  bool ok = lexc::DumpClex(path, &words, &error);
+  for (const std::string& word : words) {
+    std::string utf8;
+    if (!lexc::Cp1252ToUtf8(word, &utf8)) utf8.assign(1, '?');
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    std::fputc('\n', stdout);
+  }
+  if (!ok) {
+    std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int Compile(const std::string& listPath, const std::string& outPath, uint16_t language,
+            lexc::ListEncoding encoding) {
+  lexc::WordList list;
+  std::string error;
+  if (!lexc::ReadWordList(listPath, encoding, &list, &error)) {
+    std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
+    return 1;
+  }
+  for (const lexc::RejectedWord& r : list.rejected) {
+    std::fprintf(stderr, "%s:%zu: skipped, %s: %s\n", listPath.c_str(), r.line, r.reason.c_str(),
+                 r.text.c_str());
+  }
+  lexc::CompileOptions options;
+  options.language = language;
+  lexc::CompileResult result;
+  if (!lexc::CompileClex(std::move(list.words), options, &result, &error) ||
+      !WriteWhole(outPath, result.bytes, &error)) {
+    std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf(
+      "%s: %zu words (%zu skipped, %zu duplicates dropped), %zu bytes: %zu segments, "
+      "%zu short words, %zu simple and %zu extended suffixes\n",
+      outPath.c_str(), result.words, list.rejected.size(), result.duplicates, result.bytes.size(),
+      result.segments, result.shortWords, result.tables.simple.size(),
+      result.tables.extended.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string language;
+  std::string output;
+  std::string dump;
+  std::string encodingName = "utf-8";
+  std::vector<std::string> inputs;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string* into) {
+      if (i + 1 >= argc) return false;
+      *into = argv[++i];
+      return true;
+    };
+    if (arg == "--lang") {
+      if (!value(&language)) return Usage("--lang needs a value");
+    } else if (arg == "-o") {
+      if (!value(&output)) return Usage("-o needs a value");
+    } else if (arg == "--encoding") {
+      if (!value(&encodingName)) return Usage("--encoding needs a value");
+    } else if (arg == "--dump") {
+      if (!value(&dump)) return Usage("--dump needs a value");
+    } else if (arg == "-h" || arg == "--help") {
+      Usage(nullptr);
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage(("unknown option " + arg).c_str());
+    } else {
+      inputs.push_back(arg);
+    }
+  }
+  if (!dump.empty()) {
+    if (!inputs.empty() || !output.empty()) return Usage("--dump takes only the lexicon");
+    return Dump(dump);
+  }
+  if (inputs.size() != 1) return Usage("give one word list");
+  if (output.empty()) return Usage("give the output file with -o");
+  uint16_t languageId;
+  if (!lexc::ParseLanguage(language, &languageId)) {
+    return Usage("--lang needs two ASCII letters, such as am or br");
+  }
+  lexc::ListEncoding encoding;
+  if (encodingName == "utf-8" || encodingName == "UTF-8" || encodingName == "utf8") {
+    encoding = lexc::ListEncoding::kUtf8;
+  } else if (encodingName == "cp1252" || encodingName == "CP1252") {
+    encoding = lexc::ListEncoding::kCp1252;
+  } else {
+    return Usage("--encoding is utf-8 or cp1252");
+  }
+  return Compile(inputs[0], output, languageId, encoding);
+}

@@ -1,0 +1,157 @@
+#include "tools/lexc/word_list.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/limits.h"
+
+namespace lexc {
+
+namespace {
+
+// Byte values that code page 1252 assigns no character.
+bool IsUndefinedInCp1252(unsigned char c) {
+  return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t extra;
+    uint32_t point;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      point = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      point = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      point = c & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      point = (point << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+      return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// One iconv conversion of a whole text; false when a character has no form
+// in the target.
+bool Convert(const char* to, const char* from, std::string_view in, std::string* out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string input(in);
+  // Code page 1252 needs one byte per character and UTF-8 at most three.
+  out->assign(input.size() * 3 + 4, '\0');
+  char* src = input.data();
+  std::size_t srcLeft = input.size();
+  char* dst = out->data();
+  std::size_t dstLeft = out->size();
+  std::size_t done = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  if (done == static_cast<std::size_t>(-1)) return false;
+  out->resize(out->size() - dstLeft);
+  return true;
+}
+
+}  // namespace
+
+std::string WordProblem(std::string_view word) {
+  if (word.empty()) return "empty";
+  if (word.size() > talv_limits::kMaxWordLength) return "longer than 63 bytes in code page 1252";
+  for (char ch : word) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return "holds a control character";
+    if (IsUndefinedInCp1252(c)) return "holds a byte that is no character of code page 1252";
+  }
+  return "";
+}
+
+bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason) {
+  if (!IsValidUtf8(utf8)) {
+    *reason = "not valid UTF-8";
+    return false;
+  }
+  if (!Convert("CP1252", "UTF-8", utf8, cp1252)) {
+    *reason = "holds a character that code page 1252 does not have";
+    return false;
+  }
+  return true;
+}
+
+bool Cp1252ToUtf8(std::string_view cp1252, std::string* utf8) {
+  for (char ch : cp1252) {
+    if (IsUndefinedInCp1252(static_cast<unsigned char>(ch))) return false;
+  }
+  return Convert("UTF-8", "CP1252", cp1252, utf8);
+}
+
+WordList ParseWordList(std::string_view text, ListEncoding encoding) {
+  WordList list;
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (encoding == ListEncoding::kUtf8 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty()) continue;
+    std::string word;
+    std::string reason;
+    if (encoding == ListEncoding::kUtf8) {
+      if (!Utf8ToCp1252(line, &word, &reason)) {
+        list.rejected.push_back({lineNumber, std::string(line), reason});
+        continue;
+      }
+    } else {
+      word = line;
+    }
+    reason = WordProblem(word);
+    if (!reason.empty()) {
+      list.rejected.push_back({lineNumber, std::string(line), reason});
+      continue;
+    }
+    list.words.push_back(std::move(word));
+  }
+  return list;
+}
+
+bool ReadWordList(const std::string& path, ListEncoding encoding, WordList* list,
+                  std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *error = path + ": read error";
+    return false;
+  }
+  *list = ParseWordList(text, encoding);
+  return true;
+}
+
+}  // namespace lexc
