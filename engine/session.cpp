@@ -94,6 +94,9 @@ extern "C" TALV_API int16_t TALV_CloseSession(int16_t sessionId) {
   for (int16_t lexId = 0; lexId < talv_limits::kMaxLexicons; ++lexId) {
     if (session->lexicons[lexId] != nullptr) TALV_CloseLex(sessionId, lexId);
   }
+  for (int16_t blockId = 0; blockId < talv_limits::kMaxBlocks; ++blockId) {
+    if (session->blocks[blockId] != nullptr) TALV_CloseBlock(sessionId, blockId);
+  }
   delete session;
   sessionTable[sessionId] = nullptr;
   LogMessage("TALV_CloseSession: Session %hd closed", sessionId);

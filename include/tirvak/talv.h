@@ -158,6 +158,68 @@ TALV_API int16_t TALV_CheckWord(int16_t sessionId, const char *word, char *other
 TALV_API int16_t TALV_Suggest(int16_t sessionId, const char *word, int16_t depth, char *buffer,
                               int32_t bufferSize, int16_t *scores, int16_t capacity);
 
+/* ---- Text blocks. ----
+ * A block holds a text under check and a cursor on its current word; each
+ * session has four block slots (ids 0 to 3). A word is a run of letters and
+ * digits with the apostrophes in it and the periods and hyphens that stand
+ * between them; it never exceeds 63 bytes (the rest of a longer run is the
+ * next word). Texts are not NUL-terminated: lengths and sizes count bytes. */
+
+/* Opens a block over `length` bytes of `text` in a buffer of `size` bytes and
+ * puts the cursor on its first word. With `copy` non-zero the block works in
+ * a copy of its own; otherwise in `text` itself, which must hold `size`
+ * writable bytes and stay valid until the block is closed. Returns the block
+ * id, or ERR_BAD_SESSION, ERR_TOO_MANY_BLOCKS, ERR_OUT_OF_MEMORY, or
+ * ERR_BUFFER_TOO_SMALL when length exceeds size (or text is null and a
+ * buffer is needed). */
+TALV_API int16_t TALV_OpenBlock(int16_t sessionId, char *text, uint32_t length, uint32_t size,
+                                int16_t copy);
+
+/* Closes the block (and releases its copy of the text). 0, ERR_BAD_SESSION
+ * or ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_CloseBlock(int16_t sessionId, int16_t blockId);
+
+/* Checks the words from the cursor on and stops at the first that has
+ * something to report: returns its check result bits with the cursor on it
+ * (or on the piece of a hyphenated or contracted word that failed), the word
+ * or piece in `word` and the proposed text in `otherWord` (sizes include the
+ * NUL; 0 or a null buffer for none). Called again, it reports the same word.
+ * CHECK_END_OF_BLOCK when no word is left; ERR_BAD_SESSION or ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, char *word,
+                                 uint16_t wordSize, char *otherWord, uint16_t otherWordSize);
+
+/* Gives the text's length, the buffer's size, the cursor and the number of
+ * words of the whole text to the outputs that are not null. 0,
+ * ERR_BAD_SESSION or ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_GetBlockInfo(int16_t sessionId, int16_t blockId, uint32_t *length,
+                                   uint32_t *size, uint32_t *cursor, uint32_t *wordCount);
+
+/* Copies the word at or after the cursor into `word` without moving the
+ * cursor. Returns the byte that follows the word (0 to 255; 0 when the word
+ * ends the text), ERR_NOT_FOUND when no word is left, ERR_BAD_SESSION or
+ * ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_GetBlockWord(int16_t sessionId, int16_t blockId, char *word,
+                                   uint16_t wordSize);
+
+/* Moves the cursor to the next word. 0, ERR_NOT_FOUND at the end of the
+ * text, ERR_BAD_SESSION or ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_NextBlockWord(int16_t sessionId, int16_t blockId);
+
+/* Replaces the word at the cursor by `newWord` (a word with a hyphen gives up
+ * only its part before the hyphen to a new word without one); the cursor ends
+ * on the new word. 0, ERR_NOT_FOUND (no word, or a null new word),
+ * ERR_BUFFER_TOO_SMALL when the text would reach the buffer's size (text and
+ * cursor are then unchanged), ERR_BAD_SESSION or ERR_BAD_BLOCK. */
+TALV_API int16_t TALV_ReplaceBlockWord(int16_t sessionId, int16_t blockId, const char *newWord);
+
+/* Removes the word at the cursor together with the white space before it,
+ * copies what was removed into `deleted` (`deletedSize` bytes; 0, a negative
+ * size or a null buffer for none) and moves the cursor to the next word.
+ * Returns the offset where the text was removed, ERR_NOT_FOUND,
+ * ERR_BAD_SESSION or ERR_BAD_BLOCK. */
+TALV_API int32_t TALV_DelBlockWord(int16_t sessionId, int16_t blockId, char *deleted,
+                                   int16_t deletedSize);
+
 /* ---- Diagnostic log. ---- */
 
 /* Sets the file that failures and events are appended to, one time-stamped

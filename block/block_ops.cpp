@@ -1,0 +1,146 @@
+// The engine's block operations: a session's four block slots and the text
+// check that walks a block word by word.
+#include <new>
+
+#include "block/block.h"
+#include "engine/limits.h"
+#include "engine/log.h"
+#include "engine/session.h"
+#include "engine/str_helpers.h"
+#include "engine/word_case.h"
+#include "engine/word_check.h"
+#include "tirvak/talv.h"
+
+extern "C" TALV_API int16_t TALV_OpenBlock(int16_t sessionId, char* text, uint32_t length,
+                                           uint32_t size, int16_t copy) {
+  Session* session = nullptr;
+  int16_t rc = SessionCheckId("TALV_OpenBlock", sessionId, &session);
+  if (rc < 0) return rc;
+  int16_t id = -1;
+  for (int16_t i = 0; i < talv_limits::kMaxBlocks; ++i) {
+    if (session->blocks[i] == nullptr) {
+      id = i;
+      break;
+    }
+  }
+  if (id < 0) {
+    LogMessage("TALV_OpenBlock: too many blocks");
+    return ERR_TOO_MANY_BLOCKS;
+  }
+  Block* block = new (std::nothrow) Block{};
+  if (block == nullptr) {
+    LogMessage("TALV_OpenBlock: out of memory");
+    return ERR_OUT_OF_MEMORY;
+  }
+  rc = BlockOpen(text, length, size, copy, block);
+  if (rc < 0) {
+    delete block;
+    return rc;
+  }
+  session->blocks[id] = block;
+  return id;
+}
+
+extern "C" TALV_API int16_t TALV_CloseBlock(int16_t sessionId, int16_t blockId) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_CloseBlock", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  BlockClose(block);
+  delete block;
+  session->blocks[blockId] = nullptr;
+  return 0;
+}
+
+extern "C" TALV_API int16_t TALV_GetBlockInfo(int16_t sessionId, int16_t blockId, uint32_t* length,
+                                              uint32_t* size, uint32_t* cursor,
+                                              uint32_t* wordCount) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_GetBlockInfo", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  return BlockGetInfo(block, length, size, cursor, wordCount);
+}
+
+extern "C" TALV_API int16_t TALV_GetBlockWord(int16_t sessionId, int16_t blockId, char* word,
+                                              uint16_t wordSize) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_GetBlockWord", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  return BlockGetWord(block, word, wordSize);
+}
+
+extern "C" TALV_API int16_t TALV_NextBlockWord(int16_t sessionId, int16_t blockId) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_NextBlockWord", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  return BlockNextWord(block);
+}
+
+extern "C" TALV_API int16_t TALV_ReplaceBlockWord(int16_t sessionId, int16_t blockId,
+                                                  const char* newWord) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc =
+      SessionCheckBlockId("TALV_ReplaceBlockWord", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  if (newWord == nullptr) {
+    LogMessage("TALV_ReplaceBlockWord: no new word");
+    return ERR_NOT_FOUND;
+  }
+  return BlockReplaceWord(block, newWord);
+}
+
+extern "C" TALV_API int32_t TALV_DelBlockWord(int16_t sessionId, int16_t blockId, char* deleted,
+                                              int16_t deletedSize) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_DelBlockWord", sessionId, blockId, false, &session, &block);
+  if (rc < 0) return rc;
+  const uint32_t outSize = deletedSize > 0 ? static_cast<uint32_t>(deletedSize) : 0;
+  return BlockDeleteWord(block, deleted, outSize);
+}
+
+extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, char* word,
+                                            uint16_t wordSize, char* otherWord,
+                                            uint16_t otherWordSize) {
+  Session* session = nullptr;
+  Block* block = nullptr;
+  int16_t rc = SessionCheckBlockId("TALV_CheckBlock", sessionId, blockId, true, &session, &block);
+  if (rc < 0) return rc;
+  if (word == nullptr) wordSize = 0;
+  if (otherWord == nullptr) otherWordSize = 0;
+  const uint32_t options = session->options;
+  const bool caseSensitive = (options & TALV_CASE_SENSITIVE_OPT) != 0;
+  const bool piecesChecked =
+      (options & (TALV_SPLIT_HYPHENATED_WORDS_OPT | TALV_SPLIT_CONTRACTED_WORDS_OPT)) != 0;
+
+  // Each word is checked whole, in a word buffer of its own, whatever the
+  // size of the caller's buffer; the caller receives what fits of it.
+  char current[talv_limits::kWordBufferSize];
+  if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+  for (;;) {
+    uint32_t pieceOffset = 0;
+    int16_t result = WordCheck(session, options, current, otherWord, otherWordSize, &pieceOffset);
+    if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0 && BlockIsDoubled(block, caseSensitive) == 1) {
+      result |= CHECK_DOUBLED_WORD;
+    }
+    if ((result & CHECK_MISSPELLED) != 0 && piecesChecked) {
+      // Report the piece that failed, with the cursor on it, so that it is
+      // the piece that a replacement takes the place of.
+      if (pieceOffset > StrLen(current)) pieceOffset = 0;
+      if (pieceOffset > 0) BlockSetCursor(block, BlockWordStart(block) + pieceOffset);
+      char piece[talv_limits::kWordBufferSize];
+      NextPiece(current + pieceOffset, options, piece);
+      StrCopy(current, sizeof current, piece);
+    }
+    if (result != 0) {
+      if (wordSize > 0) StrCopy(word, wordSize, current);
+      return result;
+    }
+    if (BlockNextWord(block) < 0) return CHECK_END_OF_BLOCK;
+    if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+  }
+}
