@@ -29,10 +29,20 @@ uint32_t SkipToWord(const Block* block, uint32_t from) {
   return from;
 }
 
-// Extracts the word at or after `from` into out, as BlockGetWord describes.
+// Extracts the word at or after `from` into out. What a word is:
+// - it starts at a word character (a letter or digit, by charClass);
+// - word characters and apostrophes (0x27 and 0x92) continue it;
+// - a period or hyphen continues it only between two word characters or
+//   apostrophes (mother-in-law, 3.14, U.S); such a period makes the word an
+//   abbreviation, which also keeps a period that follows it (e.g., U.S.A.);
+// - anything else ends it;
+// - a final apostrophe stays after s or S (dogs') and is dropped otherwise
+//   (walkin' gives walkin), though it still counts as read.
 // The word never exceeds the 63 characters of a word buffer, whatever outSize
-// says: reading, checking, moving on and replacing then all agree on where
-// the word ends.
+// says: reading, checking, moving on and replacing then all agree on where a
+// word ends, and the rest of a longer run is the next word. A smaller outSize
+// cuts the word shorter. Returns the byte after the last byte read (0 at the
+// end of the text), or ERR_NOT_FOUND when no word is left.
 int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSize) {
   const unsigned char* t = Bytes(block);
   const uint32_t end = block->length;
