@@ -39,9 +39,26 @@ int16_t ActionBits(int16_t action) {
   }
 }
 
+bool IsChangeAction(int16_t action) {
+  return action == 'A' || action == 'a' || action == 'C' || action == 'c';
+}
+
+// A text-lexicon entry hands over its other word when it is a change (even
+// to nothing) or carries one. An entry with nothing to propose, such as a
+// word of a user dictionary, leaves the other word alone: otherwise a
+// mixed-case or misspelled word would be reported with an empty proposal,
+// and taking it would delete the word.
 int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool caseSensitive) {
-  int16_t action = LookupLex(slot, word, caseSensitive, ctx.otherWord, ctx.otherWordSize);
-  if (slot->kind == kLexKindText && action >= 0 && ctx.otherWordSize != 0) ctx.otherWordReplaced = true;
+  char found[kWordBufferSize] = "";
+  // Cut to the caller's size before the case transfer, as it would be there.
+  uint16_t size = ctx.otherWordSize != 0 && ctx.otherWordSize < sizeof found ? ctx.otherWordSize
+                                                                              : uint16_t{sizeof found};
+  int16_t action = LookupLex(slot, word, caseSensitive, found, size);
+  bool proposes = IsChangeAction(action) || (action >= 0 && found[0] != '\0');
+  if (slot->kind == kLexKindText && proposes && ctx.otherWordSize != 0) {
+    StrCopy(ctx.otherWord, ctx.otherWordSize, found);
+    ctx.otherWordReplaced = true;
+  }
   return action;
 }
 

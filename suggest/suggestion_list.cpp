@@ -21,7 +21,10 @@ void SuggestionListFree(SuggestionList* list) {
 }
 
 void addSuggestion(const char* text, int16_t score, SuggestionList* list) {
-  if (list->capacity <= 0) return;
+  // An empty text is what ends the list handed back to the caller, so one
+  // taken in (a change entry with no other word) would hide every suggestion
+  // after it.
+  if (list->capacity <= 0 || text[0] == '\0') return;
   bool full = list->count >= list->capacity;
   if (full && score <= list->items[list->count - 1].score) return;
   int16_t place = 0;

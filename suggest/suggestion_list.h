@@ -25,6 +25,7 @@ void SuggestionListFree(SuggestionList* list);
 // Puts text in after every item scoring at least as much. A text already in
 // the list keeps its place and first score; in a full list a score no higher
 // than the last item's is refused, and a higher one pushes the last item out.
+// An empty text is refused.
 void addSuggestion(const char* text, int16_t score, SuggestionList* list);
 
 // Takes out the first item with exactly this text, if there is one.

@@ -138,6 +138,27 @@ TEST_F(WordCheckTest, TextLexiconChanges) {
   }
 }
 
+// Entries of a user dictionary carry no other word: they leave the proposal
+// as the check makes it. An entry that carries one still hands it over.
+TEST_F(WordCheckTest, EntriesWithoutAnOtherWordLeaveItAlone) {
+  ASSERT_EQ(TALV_AddToLex(session, 0, "McDonald", 'i', nullptr, 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, 0, "hello", 'i', nullptr, 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, 0, "wrod", 'e', nullptr, 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, 0, "wrdo", 'e', "word", 0), 0);
+  TALV_SetOption(session, TALV_REPORT_MIXED_CASE_OPT, 1);
+  const CheckCase cases[] = {
+      {"McDonald", 0, 0, 0x10, "Mcdonald"},   {"McDonald's", 0, 0, 0x10, "Mcdonald's"},
+      {"hello-bokk", 0, 0, 0x1, "hello-bokk"}, {"wrod", 0, 0, 0x1, "wrod"},
+      {"wrod's", 0, 0, 0x1, "wrod's"},         {"wrdo", 0, 0, 0x1, "word"},
+      {"wrdo's", 0, 0, 0x1, "word's"},
+  };
+  for (const CheckCase& c : cases) {
+    char other[64] = "untouched";
+    EXPECT_EQ(TALV_CheckWord(session, c.word, other, sizeof other), c.result) << c.word;
+    EXPECT_STREQ(other, c.otherWord) << c.word;
+  }
+}
+
 TEST_F(WordCheckTest, LowestSlotDecides) {
   ASSERT_EQ(TALV_AddToLex(session, 0, "hello", 'e', nullptr, 0), 0);
   char other[64];
