@@ -20,8 +20,22 @@ int16_t LowestFreeSlot(const Session* session) {
   return -1;
 }
 
-// A zero-filled slot record: both bodies start empty.
-LexSlot* NewSlot() { return new (std::nothrow) LexSlot{}; }
+// Finds the lowest empty slot and makes a zero-filled record for it (both
+// bodies empty); the slot itself stays empty until the lexicon is ready.
+// Logs "<operation>: too many lexicons" or "<operation>: out of memory".
+int16_t PrepareSlot(const char* operation, const Session* session, int16_t* id, LexSlot** slot) {
+  *id = LowestFreeSlot(session);
+  if (*id < 0) {
+    LogMessage("%s: too many lexicons", operation);
+    return ERR_TOO_MANY_LEXICONS;
+  }
+  *slot = new (std::nothrow) LexSlot{};
+  if (*slot == nullptr) {
+    LogMessage("%s: out of memory", operation);
+    return ERR_OUT_OF_MEMORY;
+  }
+  return 0;
+}
 
 bool IsKnownAction(int16_t action) {
   switch (action) {
@@ -47,17 +61,11 @@ extern "C" TALV_API int16_t TALV_OpenLex(int16_t sessionId, const char* path, ui
   Session* session = nullptr;
   int16_t rc = SessionCheckId("TALV_OpenLex", sessionId, &session);
   if (rc < 0) return rc;
-  int16_t id = LowestFreeSlot(session);
-  if (id < 0) {
-    LogMessage("TALV_OpenLex: too many lexicons");
-    return ERR_TOO_MANY_LEXICONS;
-  }
+  int16_t id = -1;
+  LexSlot* slot = nullptr;
+  rc = PrepareSlot("TALV_OpenLex", session, &id, &slot);
+  if (rc < 0) return rc;
   if (path == nullptr) path = "";
-  LexSlot* slot = NewSlot();
-  if (slot == nullptr) {
-    LogMessage("TALV_OpenLex: out of memory");
-    return ERR_OUT_OF_MEMORY;
-  }
   // A file that is not a compressed lexicon is read as a text lexicon.
   slot->kind = kLexKindCompressed;
   rc = CLex_Probe(path, &slot->language);
@@ -82,16 +90,10 @@ extern "C" TALV_API int16_t TALV_CreateLex(int16_t sessionId, const char* path, 
   Session* session = nullptr;
   int16_t rc = SessionCheckId("TALV_CreateLex", sessionId, &session);
   if (rc < 0) return rc;
-  int16_t id = LowestFreeSlot(session);
-  if (id < 0) {
-    LogMessage("TALV_CreateLex: too many lexicons");
-    return ERR_TOO_MANY_LEXICONS;
-  }
-  LexSlot* slot = NewSlot();
-  if (slot == nullptr) {
-    LogMessage("TALV_CreateLex: out of memory");
-    return ERR_OUT_OF_MEMORY;
-  }
+  int16_t id = -1;
+  LexSlot* slot = nullptr;
+  rc = PrepareSlot("TALV_CreateLex", session, &id, &slot);
+  if (rc < 0) return rc;
   slot->kind = kLexKindText;
   slot->language = language;
   rc = TLex_Create(path, language, &slot->text);
