@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/char_class.h"
+#include "bench/bench_text.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
 #include "tools/lexc/word_list.h"
@@ -25,57 +25,9 @@ namespace {
 
 const std::string kLexicon = std::string(TIRVAK_LEXICON_DIR) + "/en_US1.CLX";
 const char* const kWordList = TIRVAK_AMERICAN_LIST;
-const char* const kDefaultText = "/usr/share/doc/jargon-text/jargon.txt.gz";
 
 std::vector<std::string> textWords;
 std::vector<std::string> sortedList;
-
-std::string ReadText(const std::string& path) {
-  std::string command = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0
-                            ? "gzip -dc '" + path + "'"
-                            : "cat '" + path + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
-
-// Words as a checker meets them: runs of letters with apostrophes inside,
-// in code page 1252; lines that do not convert are passed over.
-std::vector<std::string> Tokenize(const std::string& utf8) {
-  std::vector<std::string> words;
-  std::size_t start = 0;
-  while (start < utf8.size()) {
-    std::size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    std::string line;
-    std::string reason;
-    if (lexc::Utf8ToCp1252(std::string_view(utf8).substr(start, end - start), &line, &reason)) {
-      std::string word;
-      auto flush = [&] {
-        while (!word.empty() && IsApostrophe(static_cast<unsigned char>(word.back())))
-          word.pop_back();
-        if (!word.empty()) words.push_back(word.substr(0, 63));
-        word.clear();
-      };
-      for (char ch : line) {
-        auto c = static_cast<unsigned char>(ch);
-        if (IsLetter(c) || (IsApostrophe(c) && !word.empty())) {
-          word.push_back(IsApostrophe(c) ? '\'' : ch);
-        } else {
-          flush();
-        }
-      }
-      flush();
-    }
-    start = end + 1;
-  }
-  return words;
-}
 
 long FileSize(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -134,10 +86,8 @@ BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* fromEnv = std::getenv("TIRVAK_BENCH_TEXT");
-  std::string textPath = fromEnv != nullptr && *fromEnv != '\0' ? fromEnv : kDefaultText;
-  std::string text = ReadText(textPath);
-  textWords = Tokenize(text);
+  std::string textPath = bench::BenchTextPath();
+  textWords = bench::TextWords(bench::ReadText(textPath));
   lexc::WordList list;
   std::string error;
   if (textWords.empty() ||
