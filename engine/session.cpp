@@ -23,6 +23,12 @@ PlatformLock TakeSessionLock() {
 
 void SessionSetLockWaitMs(int waitMs) { sessionLockWaitMs = waitMs; }
 
+void SessionNoteLexicons(Session* session) {
+  int16_t end = talv_limits::kMaxLexicons;
+  while (end > 0 && session->lexicons[end - 1] == nullptr) --end;
+  session->lexiconEnd = end;
+}
+
 int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session) {
   if (sessionId < 0 || sessionId >= talv_limits::kMaxSessions || sessionTable[sessionId] == nullptr) {
     LogMessage("%s: bad session id %hd", operation, sessionId);

@@ -14,6 +14,9 @@ struct Session {
   Block* blocks[talv_limits::kMaxBlocks];        // null: free slot; index = block id
   int16_t language;                              // two ASCII letters, first in the high byte
   uint32_t options;                              // the option word
+  // One past the highest taken lexicon slot, so that the lookups of every
+  // word stop there instead of passing over the empty slots above it.
+  int16_t lexiconEnd;
 };
 
 // Null or an open session; the index is the session id.
@@ -28,6 +31,9 @@ int16_t SessionCheckLexId(const char* operation, int16_t sessionId, int16_t lexI
 // quietBlock: a bad block id is answered without a log line.
 int16_t SessionCheckBlockId(const char* operation, int16_t sessionId, int16_t blockId,
                             bool quietBlock, Session** session, Block** block);
+
+// Brings lexiconEnd up to date after a lexicon slot was taken or emptied.
+void SessionNoteLexicons(Session* session);
 
 // How long opening a session waits for the system-wide lock. Tests shorten
 // it; the library's value is talv_limits::kSessionLockWaitMs.

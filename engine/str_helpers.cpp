@@ -15,11 +15,9 @@ void StrCopy(char* dst, uint32_t size, const char* src) {
 uint32_t StrCopyN(char* dst, uint32_t size, const char* src, uint32_t n) {
   if (size == 0) return 0;
   uint32_t limit = n < size - 1 ? n : size - 1;
-  uint32_t copied = 0;
-  while (copied < limit && src[copied] != '\0') {
-    dst[copied] = src[copied];
-    ++copied;
-  }
+  // src is read up to its NUL or the limit, whichever comes first.
+  uint32_t copied = static_cast<uint32_t>(strnlen(src, limit));
+  std::memmove(dst, src, copied);
   dst[copied] = '\0';
   return copied;
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-using talv_limits::kMaxLexicons;
 using talv_limits::kWordBufferSize;
 
 // What one check carries through its lookups: where the other word goes and
@@ -64,7 +63,7 @@ int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool case
 
 // The first slot, lowest first, whose lookup gives an action above 0.
 int16_t FirstDecidingAction(CheckContext& ctx, const char* word, bool caseSensitive) {
-  for (int i = 0; i < kMaxLexicons; ++i) {
+  for (int i = 0; i < ctx.session->lexiconEnd; ++i) {
     LexSlot* slot = ctx.session->lexicons[i];
     if (slot == nullptr) continue;
     int16_t action = LookupSlot(ctx, slot, word, caseSensitive);
@@ -170,7 +169,7 @@ void ReportUncapped(CheckContext& ctx, const char* workingCopy, int16_t* result)
   StrCopy(allCaps, sizeof allCaps, workingCopy);
   capitalised[0] = static_cast<char>(ToUpper(static_cast<unsigned char>(capitalised[0])));
   for (char* p = allCaps; *p != '\0'; ++p) *p = static_cast<char>(ToUpper(static_cast<unsigned char>(*p)));
-  for (int i = 0; i < kMaxLexicons; ++i) {
+  for (int i = 0; i < ctx.session->lexiconEnd; ++i) {
     LexSlot* slot = ctx.session->lexicons[i];
     if (slot == nullptr) continue;
     const char* held = nullptr;

@@ -6,8 +6,7 @@
 #include "tirvak/talv.h"
 
 uint32_t NormalizeWord(const char* word, uint32_t options, char* workingCopy) {
-  StrCopy(workingCopy, talv_limits::kWordBufferSize, word);
-  uint32_t n = StrLen(workingCopy);
+  uint32_t n = StrCopyN(workingCopy, talv_limits::kWordBufferSize, word, talv_limits::kMaxWordLength);
   if ((options & TALV_STRIP_POSSESSIVES_OPT) != 0 && n >= 2) {
     auto at = [workingCopy](uint32_t i) { return static_cast<unsigned char>(workingCopy[i]); };
     if (IsApostrophe(at(n - 2)) && (at(n - 1) == 's' || at(n - 1) == 'S')) {

@@ -20,7 +20,7 @@ struct CLexSegment {
   uint64_t lastUse;    // use counter at the latest access; 0 until first use
   uint32_t validSize;  // while loaded: the bytes that hold whole, well-formed entries
   uint8_t key[clex_limits::kKeySize];  // the first three bytes of its words
-  uint8_t jumpCount;                   // while loaded: entries of the jump table; 0 for none
+  uint8_t hasJumpTable;                // while loaded: 1 when a jump table follows the bytes
 };
 static_assert(sizeof(CLexSegment) == 32, "carved from the pool by the thousand");
 
@@ -36,6 +36,10 @@ struct CLex {
   CLexSegment** segments;  // count descriptors in index order (ascending keys)
   uint32_t* keys;          // the same keys packed, first byte highest, for the binary search
   uint32_t count;
+  // The index entries whose key starts with bytes b0 b1 are pairStart[p] up
+  // to pairStart[p + 1], p = b0 * 256 + b1 (65,537 entries; counts fit 16
+  // bits): a lookup searches only the few keys that share its first two bytes.
+  uint16_t* pairStart;
   uint32_t dataStart;   // file offset of the data section's first content byte
   uint32_t budget;      // most bytes of segment data held at once; 0: no limit
   uint32_t freeBudget;  // budget less the loaded sizes, kept while budget is not 0

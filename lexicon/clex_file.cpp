@@ -228,6 +228,15 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
         (static_cast<uint32_t>(entry[0]) << 16) | (static_cast<uint32_t>(entry[1]) << 8) | entry[2];
     lex->count = i + 1;
   }
+  static_assert(clex_limits::kMaxSegments <= UINT16_MAX, "pair starts are 16-bit");
+  lex->pairStart = static_cast<uint16_t*>(PlatformAlloc(kPairCount * sizeof(uint16_t)));
+  if (lex->pairStart == nullptr) return OutOfMemory(s);
+  uint32_t next = 0;
+  for (uint32_t pair = 0; pair + 1 < kPairCount; ++pair) {
+    lex->pairStart[pair] = static_cast<uint16_t>(next);
+    while (next < count && (lex->keys[next] >> 8) == pair) ++next;
+  }
+  lex->pairStart[kPairCount - 1] = static_cast<uint16_t>(count);
   return 0;
 }
 
@@ -459,6 +468,7 @@ void CLex_Close(CLex* lex) {
   }
   PlatformFree(lex->segments);
   PlatformFree(lex->keys);
+  PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
   CLexPoolFree(&lex->pool);
   PlatformFree(lex->simpleSuffixes);

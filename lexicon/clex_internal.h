@@ -40,18 +40,50 @@ struct ClexByteCursor {
   }
 };
 
-// The jump table that follows a loaded segment's bytes: jumpCount
-// characters, ascending, then as many 32-bit offsets (native order, not
-// aligned). Entry i is the i-th entry of the segment whose prefix count is 0,
-// and its character is the word's fourth (0 for the key alone).
-inline const uint8_t* ClexJumpCharacters(const CLexSegment* segment) {
-  return segment->data + segment->size;
+// The jump table that follows a loaded segment's bytes (native order, not
+// aligned): a 32-bit count n, n 16-bit keys, ascending, then n 32-bit
+// offsets. Entry i is the i-th entry of the segment whose prefix count is 0
+// or 1, that is, one that starts a new fourth or fifth character; its key is
+// the word's fourth character in the high byte and its fifth in the low one
+// (0 where the word ends). The first entry of every fourth character has
+// prefix count 0, since it cannot keep a fourth character that differs.
+inline uint32_t ClexJumpCount(const CLexSegment* segment) {
+  if (segment->hasJumpTable == 0) return 0;
+  uint32_t count;
+  std::memcpy(&count, segment->data + segment->size, 4);
+  return count;
+}
+inline uint16_t ClexJumpKey(const CLexSegment* segment, uint32_t i) {
+  uint16_t key;
+  std::memcpy(&key, segment->data + segment->size + 4 + 2 * i, 2);
+  return key;
 }
 inline uint32_t ClexJumpOffset(const CLexSegment* segment, uint32_t i) {
   uint32_t offset;
-  std::memcpy(&offset, segment->data + segment->size + segment->jumpCount + 4 * i, 4);
+  std::memcpy(&offset, segment->data + segment->size + 4 + 2 * ClexJumpCount(segment) + 4 * i, 4);
   return offset;
 }
+// The jump key of the characters after a word's key: its fourth and fifth.
+inline uint16_t ClexJumpKeyOf(const uint8_t* rest) {
+  return rest[0] == 0 ? 0 : static_cast<uint16_t>((rest[0] << 8) | rest[1]);
+}
+// The first table entry whose key is not below wanted (the count when none).
+inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) {
+  uint32_t low = 0;
+  uint32_t high = ClexJumpCount(segment);
+  while (low < high) {
+    uint32_t mid = low + (high - low) / 2;
+    if (ClexJumpKey(segment, mid) < wanted) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
+// Entries of CLex::pairStart: one per pair of first bytes, and one more.
+inline constexpr uint32_t kPairCount = 65537;
 
 // No segment, in the links of the least-recently-used list.
 inline constexpr uint32_t kClexNoSegment = UINT32_MAX;

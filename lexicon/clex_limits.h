@@ -42,14 +42,14 @@ inline constexpr uint32_t kMaxSuffixTableBytes = 0xFFFF;
 inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 
 // A loaded segment of at least this many bytes gets a jump table: the offset
-// of every entry that shares nothing with the one before, by the character
-// after the key, so that a lookup starts among the words that share its
-// fourth character. Below this size a scan from the start is as quick. The
-// table takes 5 bytes per entry (at most 255 of them: one per character and
-// the key itself), about 130 bytes for the largest English segment, beside
-// the bytes the budget counts.
+// of every entry that starts a new fourth or fifth character, by those two
+// characters, so that a lookup starts among the words that share them. Below
+// this size a scan from the start is as quick. The table takes 6 bytes per
+// entry and 4 for its count, about 2.5 KB for the largest English segment,
+// beside the bytes the budget counts; a segment with more restarts than
+// kMaxJumps is scanned from its start.
 inline constexpr uint32_t kJumpTableMinSegment = 128;
-inline constexpr uint32_t kMaxJumps = 255;
+inline constexpr uint32_t kMaxJumps = 2048;
 
 // A path kept in the record to reopen the file for every segment load.
 inline constexpr std::size_t kPathBufferSize = talv_limits::kPathBufferSize;

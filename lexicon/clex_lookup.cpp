@@ -64,17 +64,18 @@ int16_t ScanExact(const CLex* lex, const CLexSegment* segment, const char* word)
   const uint8_t* rest = w + kKeySize;
   const uint8_t* p = segment->data;
   const uint8_t* end = p + segment->validSize;
-  if (segment->jumpCount > 0) {
-    // Every entry before the first that starts afresh with a fourth
-    // character not below the word's has a smaller fourth character: the
-    // scan starts there, as at the start of a segment.
-    const uint8_t* characters = ClexJumpCharacters(segment);
-    uint32_t i = 0;
-    while (i < segment->jumpCount && characters[i] < rest[0]) ++i;
-    if (i == segment->jumpCount) return 0;
-    p += ClexJumpOffset(segment, i);
-  }
   uint32_t match = 0;
+  if (segment->hasJumpTable != 0) {
+    // Every entry before the first restart whose fourth and fifth characters
+    // are not below the word's is below the word. That restart has prefix
+    // count 0, or 1 when it keeps the word's own fourth character; the entry
+    // before it then shares exactly that one character with the word, which
+    // is what `match` counts.
+    uint32_t i = ClexJumpLowerBound(segment, ClexJumpKeyOf(rest));
+    if (i == ClexJumpCount(segment)) return 0;
+    p += ClexJumpOffset(segment, i);
+    match = *p;
+  }
   while (p < end) {
     uint32_t prefix = *p++;
     if (prefix > match) {
@@ -171,17 +172,16 @@ int16_t ScanFolded(const CLex* lex, const CLexSegment* segment, const char* word
   }
   const uint8_t* rest = w + kKeySize;
   const uint8_t* data = segment->data;
-  if (segment->jumpCount == 0) return ScanFoldedRange(lex, data, data + segment->validSize, rest);
-  const uint8_t* characters = ClexJumpCharacters(segment);
+  uint32_t count = ClexJumpCount(segment);
+  if (count == 0) return ScanFoldedRange(lex, data, data + segment->validSize, rest);
   uint8_t forms[2] = {ToLower(rest[0]), ToUpper(rest[0])};
   for (int f = 0; f < (forms[0] == forms[1] ? 1 : 2); ++f) {
-    uint32_t first = 0;
-    while (first < segment->jumpCount && characters[first] < forms[f]) ++first;
-    uint32_t last = first;
-    while (last < segment->jumpCount && characters[last] == forms[f]) ++last;
+    // The words whose fourth character is this form: from the first restart
+    // with it, which starts afresh, to the first restart past it.
+    uint32_t first = ClexJumpLowerBound(segment, static_cast<uint32_t>(forms[f]) << 8);
+    uint32_t last = ClexJumpLowerBound(segment, (static_cast<uint32_t>(forms[f]) + 1) << 8);
     if (first == last) continue;
-    uint32_t endOffset =
-        last < segment->jumpCount ? ClexJumpOffset(segment, last) : segment->validSize;
+    uint32_t endOffset = last < count ? ClexJumpOffset(segment, last) : segment->validSize;
     if (ScanFoldedRange(lex, data + ClexJumpOffset(segment, first), data + endOffset, rest))
       return 1;
   }
@@ -200,19 +200,22 @@ int32_t ClexFindSegment(const CLex* lex, const uint8_t key[kKeySize]) {
   // Packed with the first byte highest, keys order as their bytes do.
   uint32_t wanted =
       (static_cast<uint32_t>(key[0]) << 16) | (static_cast<uint32_t>(key[1]) << 8) | key[2];
-  uint32_t low = 0;
-  uint32_t high = lex->count;
-  while (low < high) {
-    uint32_t mid = low + (high - low) / 2;
-    uint32_t at = lex->keys[mid];
-    if (at == wanted) return static_cast<int32_t>(mid);
-    if (at < wanted) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
+  // Keys are strictly ascending, so halving the range without a branch on
+  // the comparison keeps the wanted key inside it: when the last key of the
+  // lower half is below it, the key lies in the upper half; otherwise in the
+  // lower half, which the shortened range still covers.
+  if (lex->pairStart == nullptr) return -1;
+  uint32_t pair = wanted >> 8;
+  uint32_t low = lex->pairStart[pair];
+  uint32_t length = lex->pairStart[pair + 1] - low;
+  if (length == 0) return -1;
+  const uint32_t* first = lex->keys + low;
+  while (length > 1) {
+    uint32_t half = length / 2;
+    first += first[half - 1] < wanted ? half : 0;
+    length -= half;
   }
-  return -1;
+  return *first == wanted ? static_cast<int32_t>(first - lex->keys) : -1;
 }
 
 int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,

@@ -58,14 +58,15 @@ void Evict(CLex* lex, uint32_t index) {
   PlatformFree(segment->data);
   segment->data = nullptr;
   segment->validSize = 0;
-  segment->jumpCount = 0;
+  segment->hasJumpTable = 0;
   lex->freeBudget += segment->size;
 }
 
-// Entries that share nothing with the one before: where a lookup may start.
+// Entries that start a new fourth or fifth character: where a lookup may
+// start.
 struct Restarts {
   uint32_t count = 0;  // may exceed kMaxJumps, and then no table is made
-  uint8_t characters[clex_limits::kMaxJumps];
+  uint16_t keys[clex_limits::kMaxJumps];
   uint32_t offsets[clex_limits::kMaxJumps];
 };
 
@@ -87,9 +88,10 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
     // The first word may be the key itself; every later one must be above
     // the one before, or the early stop of a lookup would miss words.
     if (valid > 0 && StrCompare(word, previous) <= 0) break;
-    if (prefix == 0) {
+    if (prefix <= 1) {
       if (restarts->count < clex_limits::kMaxJumps) {
-        restarts->characters[restarts->count] = static_cast<uint8_t>(word[kKeySize]);
+        restarts->keys[restarts->count] =
+            ClexJumpKeyOf(reinterpret_cast<const uint8_t*>(word) + kKeySize);
         restarts->offsets[restarts->count] = valid;
       }
       ++restarts->count;
@@ -107,14 +109,15 @@ void AddJumpTable(CLexSegment* segment, const Restarts& restarts) {
     return;
   }
   uint32_t count = restarts.count;
-  auto* block = static_cast<uint8_t*>(PlatformAlloc(segment->size + 5 * count));
+  auto* block = static_cast<uint8_t*>(PlatformAlloc(segment->size + 4 + 6 * count));
   if (block == nullptr) return;
   std::memcpy(block, segment->data, segment->size);
-  std::memcpy(block + segment->size, restarts.characters, count);
-  std::memcpy(block + segment->size + count, restarts.offsets, 4 * count);
+  std::memcpy(block + segment->size, &count, 4);
+  std::memcpy(block + segment->size + 4, restarts.keys, 2 * count);
+  std::memcpy(block + segment->size + 4 + 2 * count, restarts.offsets, 4 * count);
   PlatformFree(segment->data);
   segment->data = block;
-  segment->jumpCount = static_cast<uint8_t>(count);
+  segment->hasJumpTable = 1;
 }
 
 }  // namespace

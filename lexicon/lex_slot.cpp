@@ -82,6 +82,7 @@ extern "C" TALV_API int16_t TALV_OpenLex(int16_t sessionId, const char* path, ui
     return rc;
   }
   session->lexicons[id] = slot;
+  SessionNoteLexicons(session);
   LogMessage("TALV_OpenLex: %s opened; id=%hd", path, id);
   return id;
 }
@@ -102,6 +103,7 @@ extern "C" TALV_API int16_t TALV_CreateLex(int16_t sessionId, const char* path, 
     return rc;
   }
   session->lexicons[id] = slot;
+  SessionNoteLexicons(session);
   bool memoryOnly = path == nullptr || path[0] == '\0';
   LogMessage("TALV_CreateLex: %s created; id=%hd", memoryOnly ? "temp. lex" : path, id);
   return id;
@@ -121,6 +123,7 @@ extern "C" TALV_API int16_t TALV_CloseLex(int16_t sessionId, int16_t lexId) {
   LogMessage("TALV_CloseLex: %hd closed", lexId);
   delete slot;
   session->lexicons[lexId] = nullptr;
+  SessionNoteLexicons(session);
   return 0;
 }
 

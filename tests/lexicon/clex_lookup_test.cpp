@@ -266,8 +266,8 @@ void ExpectAnswersMatchTheList(CLex* lex, const std::vector<std::string>& words)
   }
 }
 
-// A large segment gets a jump table by the fourth character; lookups start
-// among the words that share it, in either case.
+// A large segment gets a jump table by the fourth and fifth characters;
+// lookups start among the words that share them, in either case.
 TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   std::vector<std::string> words = {"abc"};
   for (char fourth : std::string(" '-ABZabmz\xC9\xE9")) {
@@ -285,7 +285,9 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   const uint8_t key[3] = {'a', 'b', 'c'};
   CLexSegment* segment = lex->segments[ClexFindSegment(lex.get(), key)];
   ASSERT_GE(segment->size, clex_limits::kJumpTableMinSegment);
-  EXPECT_EQ(segment->jumpCount, 13) << "the key word and twelve fourth characters";
+  EXPECT_EQ(ClexJumpCount(segment), 37u)
+      << "the key word, and for each of twelve fourth characters the words that start it, "
+         "its fifth character q and its fifth character x";
   ExpectAnswersMatchTheList(lex.get(), words);
 
   // Without memory for the table the segment is scanned from its start.
@@ -294,7 +296,7 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   PlatformFaultArm(PlatformOp::kAlloc, 2);  // the segment's bytes, then its table
   ASSERT_EQ(CLex_Find(bare.get(), "abc", true), kCLexFound);
   PlatformFaultClearAll();
-  EXPECT_EQ(bare->segments[ClexFindSegment(bare.get(), key)]->jumpCount, 0);
+  EXPECT_EQ(ClexJumpCount(bare->segments[ClexFindSegment(bare.get(), key)]), 0u);
   ExpectAnswersMatchTheList(bare.get(), words);
 }
 
@@ -326,7 +328,7 @@ TEST(ClexJumpTable, PrefixCountsBelowTheSharedLength) {
   OpenedLexicon lex(dir.File("fresh.clx"), clex_test::OneSegmentFile("abc", segment));
   ASSERT_EQ(lex.result(), 0);
   ASSERT_EQ(CLex_Find(lex.get(), words[0].c_str(), true), kCLexFound);
-  EXPECT_EQ(lex->segments[1]->jumpCount, 60);
+  EXPECT_EQ(ClexJumpCount(lex->segments[1]), 60u);
   ExpectAnswersMatchTheList(lex.get(), words);
 }
 
