@@ -1,7 +1,13 @@
 #include "bench/bench_text.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "engine/char_class.h"
@@ -14,18 +20,44 @@ std::string BenchTextPath() {
   return fromEnv != nullptr && *fromEnv != '\0' ? fromEnv : "/usr/share/doc/jargon-text/jargon.txt.gz";
 }
 
-std::string ReadText(const std::string& path) {
-  std::string command = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0
-                            ? "gzip -dc '" + path + "'"
-                            : "cat '" + path + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
+namespace {
+
+// The output of `gzip -dc path`, run without a shell so that no byte of the
+// path can change the command.
+std::string Gunzip(const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::string file = path;
+  char gzip[] = "gzip";
+  char flags[] = "-dc";
+  char* argv[] = {gzip, flags, file.data(), nullptr};
+  pid_t pid = -1;
+  int spawned = posix_spawnp(&pid, "gzip", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
   std::string text;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
+  if (spawned == 0) {
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text.clear();
+  }
+  close(fds[0]);
   return text;
+}
+
+}  // namespace
+
+std::string ReadText(const std::string& path) {
+  if (path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0) return Gunzip(path);
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> TextWords(const std::string& utf8) {

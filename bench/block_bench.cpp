@@ -18,32 +18,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_text.h"
 #include "engine/char_class.h"
 #include "tirvak/talv.h"
 
 namespace {
 
 const std::string kLexicon = std::string(TIRVAK_LEXICON_DIR) + "/en_US1.CLX";
-const char* const kDefaultText = "/usr/share/doc/jargon-text/jargon.txt.gz";
 constexpr size_t kBlockSize = 1024;
 
 std::vector<std::string> pieces;  // the text in blocks of at most kBlockSize bytes
 size_t textBytes = 0;
 int16_t session = -1;
-
-std::string ReadText(const std::string& path) {
-  std::string command = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0
-                            ? "gzip -dc '" + path + "'"
-                            : "cat '" + path + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string text;
-  char buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
 
 // UTF-8 to code page 1252 for the bytes the engine reads: Latin-1 code
 // points as they are, the right single quotation mark as 0x92, anything else
@@ -153,9 +139,8 @@ BENCHMARK(BM_StepWords)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* fromEnv = std::getenv("TIRVAK_BENCH_TEXT");
-  std::string textPath = fromEnv != nullptr && *fromEnv != '\0' ? fromEnv : kDefaultText;
-  std::string text = ToCp1252(ReadText(textPath));
+  std::string textPath = bench::BenchTextPath();
+  std::string text = ToCp1252(bench::ReadText(textPath));
   session = TALV_OpenSession();
   int16_t lex = session >= 0 ? TALV_OpenLex(session, kLexicon.c_str(), 0) : -1;
   if (text.empty() || lex < 0) {
