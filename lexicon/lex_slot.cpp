@@ -156,7 +156,11 @@ extern "C" TALV_API int16_t TALV_AddToLex(int16_t sessionId, int16_t lexId, cons
     return ERR_UNKNOWN_ACTION;
   }
   char normal[talv_limits::kWordBufferSize];
-  NormalizeWord(word != nullptr ? word : "", session->options, normal);
+  // An empty entry would accept every empty piece of a hyphenated word.
+  if (NormalizeWord(word != nullptr ? word : "", session->options, normal) == 0) {
+    LogMessage("TALV_AddToLex: empty word");
+    return ERR_UNSUPPORTED;
+  }
   rc = TLex_Add(&slot->text, normal, action, otherWord, updateFile & 0xFF);
   return rc < 0 ? rc : 0;
 }

@@ -294,8 +294,25 @@ int16_t syncLexFile(TLex* lex) {
   return rc;
 }
 
+namespace {
+
+// Whether an entry survives being written as a line and read back: a word
+// starting with '#' would be read as a comment (or, first in a bare list, as
+// a header), a TAB would split the word, and a line end would start a new
+// line, which could smuggle another entry into a shared dictionary.
+bool FitsOnALine(const char* word, const char* otherWord) {
+  if (word[0] == '#' || std::strpbrk(word, "\t\r\n") != nullptr) return false;
+  return otherWord == nullptr || std::strpbrk(otherWord, "\r\n") == nullptr;
+}
+
+}  // namespace
+
 int16_t TLex_Add(TLex* lex, const char* word, int16_t action, const char* otherWord,
                  int32_t updateFile) {
+  if (lex->path[0] != '\0' && !FitsOnALine(word, otherWord)) {
+    LogMessage("TLex_Add: word cannot be stored in %s", lex->path);
+    return ERR_UNSUPPORTED;
+  }
   bool withFile = (updateFile & 0xFF) != 0 && lex->path[0] != '\0';
   PlatformLock lock;
   if (withFile) {

@@ -79,7 +79,10 @@ void TLex_ParseHeader(const char* line, TLex* lex);
 int16_t TLex_Write(TLex* lex);
 
 // Adds word with action and other word (may be null), replacing the word's
-// entry. When the low byte of updateFile is non-zero and lex has a file, the
+// entry. A lexicon with a file refuses, with ERR_UNSUPPORTED ("TLex_Add: word
+// cannot be stored in %s"), a word that starts with '#' or holds a TAB or a
+// line end, and an other word that holds a line end: read back, they would
+// be lost or become other entries. When the low byte of updateFile is non-zero and lex has a file, the
 // change is merged with the file and written: under the lock, the file is
 // re-read if another process changed it, then rewritten. Returns 0,
 // ERR_WRITE ("TLex_Add: can't lock %s"), a code of syncLexFile, TLex_Put or

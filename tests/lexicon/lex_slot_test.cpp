@@ -124,6 +124,33 @@ TEST_F(LexSlotTest, AddNormalisesAndChecksTheAction) {
   EXPECT_EQ(TALV_GetLex(session, id, buffer, 5), ERR_BUFFER_TOO_SMALL);
 }
 
+TEST_F(LexSlotTest, AddRefusesWhatTheFileCannotHoldAndEmptyWords) {
+  std::string path = dir.File("shared.dic");
+  int16_t onFile = TALV_CreateLex(session, path.c_str(), 0x7878);
+  int16_t inMemory = TALV_CreateLex(session, nullptr, 0x7878);
+  ASSERT_EQ(TALV_AddToLex(session, onFile, "kept", 'i', nullptr, 1), 0);
+  const std::string before = ReadFile(path);
+  struct Case {
+    const char* word;
+    const char* other;
+  } refused[] = {{"#tag", nullptr}, {"x\ty", nullptr}, {"a\rb", nullptr}, {"a\nb", nullptr},
+                 {"the", "the\r\nfoo\tAbar"}};
+  for (const Case& c : refused) {
+    LogCapture log;
+    EXPECT_EQ(TALV_AddToLex(session, onFile, c.word, 'A', c.other, 1), ERR_UNSUPPORTED) << c.word;
+    EXPECT_EQ(log.Lines(), Lines{"TLex_Add: word cannot be stored in " + path}) << c.word;
+    EXPECT_EQ(TALV_AddToLex(session, inMemory, c.word, 'A', c.other, 0), 0) << "no file, no limit";
+  }
+  EXPECT_EQ(ReadFile(path), before);
+  char buffer[64];
+  EXPECT_EQ(TALV_GetLex(session, onFile, buffer, sizeof buffer), 1);
+  for (const char* empty : {"", "'s"}) {
+    LogCapture log;
+    EXPECT_EQ(TALV_AddToLex(session, inMemory, empty, 'i', nullptr, 0), ERR_UNSUPPORTED);
+    EXPECT_EQ(log.Lines(), Lines{"TALV_AddToLex: empty word"});
+  }
+}
+
 TEST_F(LexSlotTest, AddWithUpdateFileWritesTheFileAndClearEmptiesIt) {
   std::string path = dir.File("user.dic");
   int16_t id = TALV_CreateLex(session, path.c_str(), 0x7878);
