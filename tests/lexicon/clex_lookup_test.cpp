@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -330,6 +331,83 @@ TEST(ClexJumpTable, PrefixCountsBelowTheSharedLength) {
   ASSERT_EQ(CLex_Find(lex.get(), words[0].c_str(), true), kCLexFound);
   EXPECT_EQ(ClexJumpCount(lex->segments[1]), 60u);
   ExpectAnswersMatchTheList(lex.get(), words);
+}
+
+}  // namespace
+
+namespace {
+
+// A random word of the segment "abc" from letters of both cases, an
+// apostrophe and the code page 1252 letters at the top of the table (0xFF
+// folds to 0xDF), 0 to 4 characters after the key.
+std::string RandomWord(const std::function<uint32_t(uint32_t)>& random) {
+  static const std::string kLetters("aAbB'\xFF\xDF\xE9\xC9z");
+  std::string word = "abc";
+  for (uint32_t n = random(5); n > 0; --n) word += kLetters[random(kLetters.size())];
+  return word;
+}
+
+// Segments written with random prefix counts, some below the shared length,
+// and with suffix codes where they fit, so that restarts of the jump table
+// repeat keys and words end inside a suffix: every lookup answers as the
+// list does, with and without case.
+TEST(ClexJumpTable, RandomSegmentsAnswerAsTheirList) {
+  uint32_t seed = 12345;
+  auto random = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  int withTable = 0;
+  for (int round = 0; round < 150; ++round) {
+    std::vector<std::string> words = {"abc"};
+    for (uint32_t n = 20 + random(80); n > 0; --n) words.push_back(RandomWord(random));
+    std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+      return std::strcmp(a.c_str(), b.c_str()) < 0;
+    });
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    if (random(2) == 1) words.erase(words.begin());  // with and without the key word
+
+    std::string segment;
+    std::string previous = "abc";
+    for (const std::string& word : words) {
+      std::size_t shared = 0;
+      while (3 + shared < std::min(previous.size(), word.size()) &&
+             previous[3 + shared] == word[3 + shared]) {
+        ++shared;
+      }
+      auto prefix = static_cast<uint8_t>(random(3) == 0 ? random(shared + 1) : shared);
+      std::string characters = word.substr(3 + prefix);
+      std::string terminator(1, '\0');
+      auto endsWith = [&characters](const std::string& tail) {
+        return characters.size() >= tail.size() &&
+               characters.compare(characters.size() - tail.size(), tail.size(), tail) == 0;
+      };
+      if (endsWith("ab") && random(2) == 1) {
+        characters.resize(characters.size() - 2);
+        terminator = "\x04";  // simple suffix 2
+      } else if (endsWith("\xFF") && random(2) == 1) {
+        characters.pop_back();
+        terminator = "\x01\x01";  // extended suffix 1
+      }
+      segment += clex_test::Entry(prefix, characters, terminator);
+      previous = word;
+    }
+    TempDir dir;
+    OpenedLexicon lex(dir.File("random.clx"),
+                      clex_test::OneSegmentFile("abc", segment, {"\xFF", "a", "ab"}, {"x", "\xFF"}));
+    ASSERT_EQ(lex.result(), 0);
+
+    std::vector<std::string> probes = words;
+    for (int n = 0; n < 100; ++n) probes.push_back(RandomWord(random));
+    for (const std::string& probe : probes) {
+      int16_t exact = IsOneOf(words, probe, false) ? kCLexFound : ERR_NOT_FOUND;
+      int16_t folded = IsOneOf(words, probe, true) ? kCLexFound : ERR_NOT_FOUND;
+      ASSERT_EQ(CLex_Find(lex.get(), probe.c_str(), true), exact) << probe << ", round " << round;
+      ASSERT_EQ(CLex_Find(lex.get(), probe.c_str(), false), folded) << probe << ", round " << round;
+    }
+    withTable += ClexJumpCount(lex->segments[1]) > 0 ? 1 : 0;
+  }
+  EXPECT_GT(withTable, 75) << "most segments are large enough for a jump table";
 }
 
 }  // namespace
