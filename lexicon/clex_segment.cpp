@@ -109,7 +109,9 @@ void AddJumpTable(CLexSegment* segment, const Restarts& restarts) {
     return;
   }
   uint32_t count = restarts.count;
-  auto* block = static_cast<uint8_t*>(PlatformAlloc(segment->size + 4 + 6 * count));
+  // In size_t, so that a segment near 4 GiB cannot wrap the block's size.
+  std::size_t bytes = std::size_t{segment->size} + 4 + std::size_t{6} * count;
+  auto* block = static_cast<uint8_t*>(PlatformAlloc(bytes));
   if (block == nullptr) return;
   std::memcpy(block, segment->data, segment->size);
   std::memcpy(block + segment->size, &count, 4);
