@@ -1,0 +1,177 @@
+// The reference host: a stand-in for the host application that loads the
+// plug-in and runs scripts. It loads libtirvak.so, learns the thirty
+// commands from the library's command table, and lets its user call a
+// command by name with a script's parameters:
+//
+//   ScriptHost host;
+//   host.load("build/lib/libtirvak.so");
+//   host.start();                                   // message 0
+//   host.call("TIRVcheckWord", {"teh", Var("other")});
+//   host.text("other");                             // what the command wrote
+//
+// Script variables are named values; a Var parameter passes a variable's
+// value in and receives what the command writes into it. Arrays have
+// columns and properties; procedures are C++ callables run when the plug-in
+// asks for them by name. Text blocks travel in the plug-in's movable memory,
+// as a real host passes them. One host serves at a time in a process: the
+// callback has no context of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scripthost/script_value.h"
+#include "tirvak/host.h"
+
+namespace scripthost {
+
+// A parameter that is a script variable: read before the call, written back
+// when the command writes its slot.
+struct Var {
+  explicit Var(std::string n) : name(std::move(n)) {}
+  std::string name;
+};
+// A parameter that is a script array, by name.
+struct ArrayParam {
+  explicit ArrayParam(std::string n) : name(std::move(n)) {}
+  std::string name;
+};
+
+// One parameter of a command call.
+struct Arg {
+  Arg(double n) : value(Value::Number(n)) {}
+  Arg(int n) : value(Value::Number(n)) {}
+  Arg(const char* t) : value(Value::Text(t)) {}
+  Arg(std::string t) : value(Value::Text(std::move(t))) {}
+  Arg(std::string_view t) : value(Value::Text(std::string(t))) {}
+  Arg(Var v) : variable(std::move(v.name)) {}
+  Arg(ArrayParam a) : arrayName(std::move(a.name)) {}
+  Value value;
+  std::string variable;   // non-empty: a variable
+  std::string arrayName;  // non-empty: an array
+};
+
+class ScriptHost {
+ public:
+  ScriptHost();
+  ~ScriptHost();
+  ScriptHost(const ScriptHost&) = delete;
+  ScriptHost& operator=(const ScriptHost&) = delete;
+
+  // Loads the plug-in and reads its command table. privateCopy loads a copy
+  // of the file of its own, so that the library's process-wide state starts
+  // afresh, as in a new process. false with a message on failure.
+  bool load(const std::string& libraryPath, bool privateCopy = false);
+  const std::string& loadError() const { return loadError_; }
+
+  // Messages 0 and 2.
+  void start();
+  void stop();
+  // Sends any message code with this host's callback.
+  int16_t sendMessage(intptr_t code);
+
+  // Runs a command; returns its status (slot 200). An unknown name runs
+  // command number 0.
+  int32_t call(std::string_view command, std::vector<Arg> args = {});
+  // Runs command number n. paramCountText, when given, replaces the count
+  // the host would put into slot 210.
+  int32_t callNumber(int16_t number, std::vector<Arg> args,
+                     std::optional<std::string> paramCountText = std::nullopt);
+
+  // The command table: number of a name (0 when unknown) and the entries.
+  int16_t commandNumber(std::string_view name) const;
+  const std::vector<std::string>& commandEntries() const { return entries_; }
+  std::string loadString(unsigned id) const;
+  std::string rawResource(const char* name) const;
+
+  // Message 3: the parameter syntax the plug-in writes into the message
+  // block for a command number and request kind; with noBlock the host
+  // offers no message block. Message 4: the mark field afterwards.
+  struct Description {
+    std::string answer;
+    uint8_t answerLength = 0;
+    uint8_t flag = 0;
+  };
+  Description describe(int16_t number, int16_t kind = TIRVAK_MSGBLOCK_KIND_SYNTAX);
+  int16_t mark();
+  // The message block as the plug-in left it.
+  unsigned char* messageBlock() { return messageBlock_.data(); }
+  void setMessageBlockOffered(bool offered) { messageBlockOffered_ = offered; }
+
+  // Script variables.
+  void set(const std::string& name, Value value) { variables_[name] = std::move(value); }
+  void setText(const std::string& name, std::string text) { set(name, Value::Text(std::move(text))); }
+  void setNumber(const std::string& name, double n) { set(name, Value::Number(n)); }
+  const Value& get(const std::string& name) { return variables_[name]; }
+  std::string text(const std::string& name) { return get(name).asText(); }
+  double number(const std::string& name) { return get(name).asNumber(); }
+  bool has(const std::string& name) const { return variables_.count(name) != 0; }
+  void erase(const std::string& name) { variables_.erase(name); }
+
+  // Script arrays: made on first use with the given column names.
+  ScriptArray& array(const std::string& name, std::vector<std::string> columns = {"text"});
+
+  // Script procedures, run by name when the plug-in asks.
+  void defineProcedure(const std::string& name, std::function<void()> body);
+  // Names of the procedures run so far, in order.
+  const std::vector<std::string>& procedureLog() const { return procedureLog_; }
+  void clearProcedureLog() { procedureLog_.clear(); }
+
+  // The plug-in's movable memory service, for tests that hand over blocks.
+  struct Memory {
+    TirvakMemHandle (*alloc)(size_t) = nullptr;
+    TirvakMemHandle (*reAlloc)(TirvakMemHandle, size_t) = nullptr;
+    TirvakMemHandle (*free)(TirvakMemHandle) = nullptr;
+    void* (*lock)(TirvakMemHandle) = nullptr;
+    int (*unlock)(TirvakMemHandle) = nullptr;
+    size_t (*size)(TirvakMemHandle) = nullptr;
+  };
+  const Memory& memory() const { return memory_; }
+
+  // What the callback does; public for the callback function alone.
+  intptr_t serve(intptr_t selector, const intptr_t* args);
+
+ private:
+  struct Frame {
+    int16_t command = 0;
+    std::vector<Value> slots;     // slot 200 + i
+    std::vector<bool> written;    // slot 200 + i was written by the plug-in
+  };
+  Value* slot(intptr_t number);
+  void markWritten(intptr_t number);
+  ScriptArray* arrayByRef(intptr_t ref);
+  void readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle);
+
+  void* library_ = nullptr;
+  std::string privatePath_;
+  std::string loadError_;
+  int16_t (*tirvak_)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, TirvakHostCallback) =
+      nullptr;
+  int (*loadString_)(unsigned, char*, int) = nullptr;
+  const void* (*findResource_)(const char*, uint16_t, size_t*) = nullptr;
+  Memory memory_;
+  bool started_ = false;
+
+  std::vector<std::string> entries_;          // entry of command n at n - 1
+  std::map<std::string, int16_t, std::less<>> numbers_;
+  std::map<std::string, Value> variables_;
+  std::map<std::string, ScriptArray> arrays_;
+  std::map<int16_t, std::string> arrayNames_;
+  std::map<std::string, std::function<void()>> procedures_;
+  std::vector<std::string> procedureLog_;
+  std::map<intptr_t, std::string> properties_;  // property id -> name
+  intptr_t nextProperty_ = 1000;
+
+  std::vector<Frame> frames_;
+  std::vector<unsigned char> messageBlock_;
+  bool messageBlockOffered_ = true;
+};
+
+}  // namespace scripthost
