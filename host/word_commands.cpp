@@ -4,6 +4,7 @@
 #include "engine/limits.h"
 #include "host/commands.h"
 #include "host/host_state.h"
+#include "host/suggestion_filter.h"
 #include "tirvak/host.h"
 #include "tirvak/talv.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr int kOtherWordBits = CHECK_MISSPELLED | CHECK_CONDITIONAL_CHANGE | CHECK_UNCAPPED |
                                CHECK_MIXED_CASE | CHECK_MIXED_DIGITS;
 static_assert(kOtherWordBits == 0x3D);
-
-// TIRVsuggest writes the suggestions that score at least this much and no
-// more than kSuggestionSpread below the first.
-constexpr int kSuggestionFloor = 50;
-constexpr int kSuggestionSpread = 20;
 
 constexpr std::size_t kWordSize = talv_limits::kWordBufferSize;
 
@@ -65,17 +61,11 @@ int32_t TIRVsuggest(const HostCall& host) {
     list[0] = '\0';
   }
 
-  const char* end = list + sizeof g_host.suggestions;
-  const char* text = list;
-  for (int i = 0; i < host_limits::kSuggestionCapacity && text < end && *text != '\0'; ++i) {
-    std::size_t length = strnlen(text, static_cast<std::size_t>(end - text));
-    if (scores[i] < kSuggestionFloor || scores[0] - scores[i] > kSuggestionSpread) break;
-    if (std::strcmp(text, repWord) != 0) {
-      ++written;
-      host.arrayOp(ARRAY_OP_SET_SIZE, array, written);
-      host.setElement(array, written, column, text);
-    }
-    text += length + 1;
+  for (const char* text : PassingSuggestions(list, sizeof g_host.suggestions, scores,
+                                             host_limits::kSuggestionCapacity, repWord)) {
+    ++written;
+    host.arrayOp(ARRAY_OP_SET_SIZE, array, written);
+    host.setElement(array, written, column, text);
   }
   return 0;
 }

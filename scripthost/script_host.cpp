@@ -168,7 +168,8 @@ int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
     const Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
     if (!arg.variable.empty()) {
-      value = variables_[arg.variable];
+      auto variable = variables_.find(arg.variable);
+      if (variable != variables_.end()) value = variable->second;
     } else if (!arg.arrayName.empty()) {
       value = Value::ArrayRef(array(arg.arrayName).ref);
     } else {

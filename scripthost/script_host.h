@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "scripthost/script_value.h"
@@ -46,8 +47,8 @@ struct ArrayParam {
 
 // One parameter of a command call.
 struct Arg {
-  Arg(double n) : value(Value::Number(n)) {}
-  Arg(int n) : value(Value::Number(n)) {}
+  template <typename Number, std::enable_if_t<std::is_arithmetic_v<Number>, int> = 0>
+  Arg(Number n) : value(Value::Number(static_cast<double>(n))) {}
   Arg(const char* t) : value(Value::Text(t)) {}
   Arg(std::string t) : value(Value::Text(std::move(t))) {}
   Arg(std::string_view t) : value(Value::Text(std::string(t))) {}

@@ -13,6 +13,7 @@
 namespace tirvak_test {
 
 using scripthost::ArrayParam;
+using scripthost::ScriptArray;
 using scripthost::ScriptHost;
 using scripthost::Value;
 using scripthost::Var;
