@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -152,19 +155,45 @@ void ScriptHost::stop() {
   started_ = false;
 }
 
-int32_t ScriptHost::call(std::string_view command, std::vector<Arg> args) {
-  return callNumber(commandNumber(command), std::move(args));
+int32_t ScriptHost::call(std::string_view command, const std::vector<Arg>& args) {
+  return callNumber(commandNumber(command), args);
 }
 
-int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
+ScriptHost::Frame& ScriptHost::pushFrame(int16_t command) {
+  // Frames are kept for reuse: a command call costs no allocation once the
+  // host has run one at this depth.
+  if (frames_.size() <= depth_) {
+    frames_.emplace_back();
+    frames_.back().slots.resize(kSlotCount);
+    frames_.back().written.assign(kSlotCount, false);
+  }
+  Frame& frame = frames_[depth_++];
+  for (std::size_t i = 0; i < frame.used; ++i) {
+    frame.slots[i].kind = Value::Kind::kEmpty;
+    frame.slots[i].text.clear();
+    frame.written[i] = false;
+  }
+  frame.used = 0;
+  frame.command = command;
+  return frame;
+}
+
+int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
                                std::optional<std::string> paramCountText) {
-  Frame frame;
-  frame.command = number;
-  frame.slots.resize(kSlotCount);
-  frame.written.assign(kSlotCount, false);
-  frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
-      Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
-  for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
+  const std::size_t depth = depth_;
+  Frame& frame = pushFrame(number);
+  const std::size_t count = std::min<std::size_t>(args.size(), kSlotCount - 11);
+  frame.used = std::max<std::size_t>(12 + count, frame.used);
+  Value& countSlot = frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot];
+  countSlot.kind = Value::Kind::kText;
+  if (paramCountText) {
+    countSlot.text = *paramCountText;
+  } else {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, args.size()).ptr;
+    countSlot.text.assign(digits, end);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
     const Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
     if (!arg.variable.empty()) {
@@ -176,30 +205,26 @@ int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
       value = arg.value;
     }
   }
-  frames_.push_back(std::move(frame));
   sendMessage(TIRVAK_MSG_RUN_COMMAND);
-  Frame done = std::move(frames_.back());
-  frames_.pop_back();
+  // A procedure run meanwhile may have added frames: take this one afresh.
+  Frame& done = frames_[depth];
+  depth_ = depth;
 
-  for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     std::size_t index = TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k;
     if (!args[k].variable.empty() && done.written[index]) {
       variables_[args[k].variable] = done.slots[index];
     }
   }
-  const Value& status = done.slots[TIRVAK_STATUS_SLOT - kFirstSlot];
-  return static_cast<int32_t>(status.asNumber());
+  return static_cast<int32_t>(done.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
 }
 
 ScriptHost::Description ScriptHost::describe(int16_t number, int16_t kind) {
   std::memcpy(messageBlock_.data() + TIRVAK_MSGBLOCK_KIND, &kind, sizeof kind);
-  Frame frame;
-  frame.command = number;
-  frame.slots.resize(kSlotCount);
-  frame.written.assign(kSlotCount, false);
-  frames_.push_back(std::move(frame));
+  const std::size_t depth = depth_;
+  pushFrame(number);
   sendMessage(TIRVAK_MSG_DESCRIBE);
-  frames_.pop_back();
+  depth_ = depth;
   Description description;
   description.answerLength = messageBlock_[TIRVAK_MSGBLOCK_ANSWER_LENGTH];
   description.flag = messageBlock_[TIRVAK_MSGBLOCK_FLAG];
@@ -232,12 +257,16 @@ void ScriptHost::defineProcedure(const std::string& name, std::function<void()> 
 }
 
 Value* ScriptHost::slot(intptr_t number) {
-  if (frames_.empty() || number < kFirstSlot || number >= kFirstSlot + kSlotCount) return nullptr;
-  return &frames_.back().slots[static_cast<std::size_t>(number - kFirstSlot)];
+  if (depth_ == 0 || number < kFirstSlot || number >= kFirstSlot + kSlotCount) return nullptr;
+  return &frames_[depth_ - 1].slots[static_cast<std::size_t>(number - kFirstSlot)];
 }
 
 void ScriptHost::markWritten(intptr_t number) {
-  if (slot(number) != nullptr) frames_.back().written[static_cast<std::size_t>(number - kFirstSlot)] = true;
+  if (slot(number) == nullptr) return;
+  Frame& frame = frames_[depth_ - 1];
+  auto index = static_cast<std::size_t>(number - kFirstSlot);
+  frame.written[index] = true;
+  frame.used = std::max(frame.used, index + 1);
 }
 
 ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
@@ -262,7 +291,7 @@ void ScriptHost::readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* ha
 intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
   switch (selector) {
     case HOST_COMMAND_NUMBER: {
-      int32_t number = frames_.empty() ? 0 : frames_.back().command;
+      int32_t number = depth_ == 0 ? 0 : frames_[depth_ - 1].command;
       std::memcpy(reinterpret_cast<void*>(args[0]), &number, sizeof number);
       return 0;
     }
@@ -283,7 +312,12 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       Value* value = slot(args[0]);
       void* out = reinterpret_cast<void*>(args[3]);
       if (args[1] == HOST_TYPE_TEXT && args[2] > 0) {
-        std::string text = value != nullptr ? value->asText() : std::string();
+        // A text value is handed over as it stands; others as a script
+        // would write them. The text ends at its first NUL.
+        std::string converted;
+        const std::string& text = value == nullptr                    ? converted
+                                  : value->kind == Value::Kind::kText ? value->text
+                                                                      : (converted = value->asText());
         std::size_t n = std::min(strnlen(text.c_str(), text.size()), static_cast<std::size_t>(args[2] - 1));
         std::memcpy(out, text.data(), n);
         static_cast<char*>(out)[n] = '\0';

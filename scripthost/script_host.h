@@ -80,10 +80,10 @@ class ScriptHost {
 
   // Runs a command; returns its status (slot 200). An unknown name runs
   // command number 0.
-  int32_t call(std::string_view command, std::vector<Arg> args = {});
+  int32_t call(std::string_view command, const std::vector<Arg>& args = {});
   // Runs command number n. paramCountText, when given, replaces the count
   // the host would put into slot 210.
-  int32_t callNumber(int16_t number, std::vector<Arg> args,
+  int32_t callNumber(int16_t number, const std::vector<Arg>& args,
                      std::optional<std::string> paramCountText = std::nullopt);
 
   // The command table: number of a name (0 when unknown) and the entries.
@@ -140,11 +140,15 @@ class ScriptHost {
   intptr_t serve(intptr_t selector, const intptr_t* args);
 
  private:
+  // The slots of one command call; a procedure's commands get frames of
+  // their own.
   struct Frame {
     int16_t command = 0;
-    std::vector<Value> slots;     // slot 200 + i
-    std::vector<bool> written;    // slot 200 + i was written by the plug-in
+    std::vector<Value> slots;   // slot 200 + i
+    std::vector<bool> written;  // slot 200 + i was written by the plug-in
+    std::size_t used = 0;       // slots below this may hold values
   };
+  Frame& pushFrame(int16_t command);
   Value* slot(intptr_t number);
   void markWritten(intptr_t number);
   ScriptArray* arrayByRef(intptr_t ref);
@@ -170,7 +174,8 @@ class ScriptHost {
   std::map<intptr_t, std::string> properties_;  // property id -> name
   intptr_t nextProperty_ = 1000;
 
-  std::vector<Frame> frames_;
+  std::vector<Frame> frames_;  // frames_[depth_ - 1] is the running call's
+  std::size_t depth_ = 0;
   std::vector<unsigned char> messageBlock_;
   bool messageBlockOffered_ = true;
 };
