@@ -7,8 +7,8 @@ namespace {
 
 // Oldest first; visits run backwards.
 std::vector<OptionsEntry>& Entries() {
-  static auto* entries = new std::vector<OptionsEntry>();
-  return *entries;
+  static std::vector<OptionsEntry> entries;
+  return entries;
 }
 bool g_usable = false;
 

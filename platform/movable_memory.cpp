@@ -19,12 +19,12 @@ namespace {
 // The live handles, and each block's first byte back to its handle. The
 // library starts no threads and a host uses it from one thread at a time.
 std::unordered_set<MovableHandle>& LiveHandles() {
-  static auto* live = new std::unordered_set<MovableHandle>();
-  return *live;
+  static std::unordered_set<MovableHandle> live;
+  return live;
 }
 std::unordered_map<const void*, MovableHandle>& HandleByBytes() {
-  static auto* byBytes = new std::unordered_map<const void*, MovableHandle>();
-  return *byBytes;
+  static std::unordered_map<const void*, MovableHandle> byBytes;
+  return byBytes;
 }
 
 bool IsLive(MovableHandle handle) { return handle != nullptr && LiveHandles().count(handle) != 0; }

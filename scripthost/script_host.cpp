@@ -73,6 +73,9 @@ ScriptHost::~ScriptHost() {
   if (started_) stop();
   if (g_active == this) g_active = nullptr;
   if (library_ != nullptr) dlclose(library_);
+  // A private copy stays on disk while it is loaded, so that tools that
+  // read the library's symbols (a sanitizer's report) still find them.
+  if (!privatePath_.empty()) unlink(privatePath_.c_str());
 }
 
 bool ScriptHost::load(const std::string& libraryPath, bool privateCopy) {
@@ -92,7 +95,7 @@ bool ScriptHost::load(const std::string& libraryPath, bool privateCopy) {
     path = copy;
   }
   library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (privateCopy) unlink(path.c_str());
+  if (privateCopy) privatePath_ = path;
   if (library_ == nullptr) {
     loadError_ = dlerror();
     return false;

@@ -1,0 +1,257 @@
+// The tirvak program end to end: each subcommand on small texts, with UTF-8
+// accents, characters outside code page 1252 and CR LF lines; the pipe
+// protocol; errors; two programs sharing one personal dictionary.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+
+#include "run_program.h"
+#include "support/lexicon_files.h"
+#include "support/test_files.h"
+
+namespace tirvak_test {
+namespace {
+
+const std::string kProgram = TIRVAK_PROGRAM;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteClexFile(dir.File("small1.CLX"),
+                  {"a", "cat", "caf\xe9", "dog", "hello", "house", "I", "is", "London", "na\xefve",
+                   "of", "saw", "spelling", "test", "the", "this", "word", "world"},
+                  0x616d);
+  }
+  // Runs tirvak with the small lexicon.
+  ProgramResult run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"-d", dir.File("small1.CLX")});
+    return RunProgram(kProgram, args, input);
+  }
+  TempDir dir;
+};
+
+TEST_F(CliTest, ListPrintsTheMisspelledWordsInTextOrder) {
+  ProgramResult r = run({"list"}, "Hello wrold, this is a tset.\r\nThe cat saw teh dog.\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrold\ntset\nteh\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(CliTest, ListKeepsEveryCharacterAsItWas) {
+  // é and ï are in code page 1252; 日本 and ĉ are not: they only separate.
+  ProgramResult r = run({"list"}, "caf\xc3\xa9 na\xc3\xafve caf\xc3\xab \xe6\x97\xa5\xe6\x9c\xac"
+                                  "wrold \xc4\x89test\xc4\x89 \xff\xfe bad\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "caf\xc3\xab\nwrold\nbad\n");
+}
+
+TEST_F(CliTest, ListReadsFilesAndStandardInput) {
+  WriteFile(dir.File("one.txt"), "frist word\n");
+  WriteFile(dir.File("two.txt"), "secnd word");
+  ProgramResult r = run({"list", dir.File("one.txt"), dir.File("two.txt")});
+  EXPECT_EQ(r.out, "frist\nsecnd\n");
+}
+
+TEST_F(CliTest, CheckReportsLinesAndColumnsInCharacters) {
+  ProgramResult r = run({"check"}, "caf\xc3\xa9 wrold\n\xe6\x97\xa5\xe6\x9c\xac tset\r\nthe the cat\n");
+  EXPECT_EQ(r.status, 1) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  EXPECT_EQ(lines[0].rfind("<stdin>:1:6: wrold: world", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("<stdin>:2:4: tset: test", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2], "<stdin>:3:5: the: doubled word");
+}
+
+TEST_F(CliTest, CheckSaysWhatKindOfFindingItIs) {
+  ProgramResult r = run({"check", "--report-mixed-case"}, "london hOuse\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "<stdin>:1:1: london: should be capitalised: London\n"
+            "<stdin>:1:8: hOuse: mixed case: house\n");
+}
+
+TEST_F(CliTest, CleanTextGivesNothingAndStatusZero) {
+  WriteFile(dir.File("clean.txt"), "I saw the cat.\n");
+  ProgramResult r = run({"check", dir.File("clean.txt")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"check", "/no/such/file"}, "tirvak: cannot read /no/such/file"},
+      {{"list", "--frobnicate"}, "tirvak: unknown option --frobnicate"},
+      {{"spell"}, "tirvak: unknown command 'spell'"},
+      {{}, "tirvak: no command given"},
+      {{"suggest", "--depth", "abc", "x"}, "tirvak: --depth takes a number"},
+      {{"list", "--in-place"}, "tirvak: --in-place and --no-backup go with --fix"},
+      {{"check", "--fix", "--in-place"}, "tirvak: --in-place needs a file"},
+      {{"dict", "frob", "x"}, "tirvak: usage: tirvak dict"},
+      {{"list", "-p"}, "tirvak: -p needs a value"},
+  };
+  for (const Case& c : cases) {
+    ProgramResult r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.error;
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+  }
+  ProgramResult noLexicon = RunProgram(kProgram, {"-d", dir.File("none1.CLX"), "list"}, "x");
+  EXPECT_EQ(noLexicon.status, 2);
+  EXPECT_EQ(noLexicon.err, "tirvak: cannot read the lexicon " + dir.File("none1.CLX") + "\n");
+  ProgramResult directory = run({"list", dir.path()});
+  EXPECT_EQ(directory.status, 2);
+  EXPECT_EQ(directory.err.rfind("tirvak: cannot read " + dir.path(), 0), 0u);
+}
+
+class FixTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteFile(dir.File("changes.TLX"), "#LID 30840\r\nteh\tAthe\r\nwrold\tAworld\r\n");
+  }
+  ProgramResult fix(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"-p", dir.File("changes.TLX"), "check", "--fix"});
+    return run(args, input);
+  }
+};
+
+TEST_F(FixTest, FixAppliesTheAutoChangesAndKeepsEverythingElse) {
+  ProgramResult r = fix({}, "I saw teh cat.\r\n\xe6\x97\xa5 teh \xff wrold\nno newline teh");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "I saw the cat.\r\n\xe6\x97\xa5 the \xff world\nno newline the");
+}
+
+TEST_F(FixTest, InPlaceReplacesTheFileAndKeepsABackup) {
+  WriteFile(dir.File("text.txt"), "teh cat\n");
+  ProgramResult r = fix({"--in-place", dir.File("text.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir.File("text.txt")), "the cat\n");
+  EXPECT_EQ(ReadFile(dir.File("text.txt~")), "teh cat\n");
+
+  WriteFile(dir.File("other.txt"), "wrold\n");
+  r = fix({"--in-place", "--no-backup", dir.File("other.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir.File("other.txt")), "world\n");
+  EXPECT_FALSE(FileExists(dir.File("other.txt~")));
+}
+
+TEST_F(CliTest, PipeSpeaksTheIspellProtocol) {
+  ProgramResult r = run({"-a"},
+                        "hello wrold\n"
+                        "^wrold\n"
+                        "*wrold\n"
+                        "wrold\n"
+                        "!\n"
+                        "the tset zzzzzzzzzz\n"
+                        "%\n"
+                        "@tset\n"
+                        "tset\n"
+                        "\n"
+                        "caf\xc3\xa9 \xe6\x97\xa5 naive\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  std::vector<std::string> expected = {
+      "@(#) International Ispell Version 3.2.06 (but really tirvak 0.1.0)",
+      "*",
+      "& wrold 2 6: world, word",
+      "",
+      "& wrold 2 1: world, word",
+      "",
+      "*",  // added to the session
+      "",
+      "& tset 1 4: test",  // terse: no "*" for "the"
+      "# zzzzzzzzzz 9",
+      "",
+      "*",  // accepted for the session
+      "",
+      "",   // an empty line answers an empty line
+      "*",
+      "& naive 1 7: na\xc3\xafve",
+      "",
+  };
+  EXPECT_EQ(lines, expected) << r.out;
+}
+
+TEST_F(CliTest, SuggestSaysWhetherEachWordIsRight) {
+  ProgramResult r = run({"suggest", "wrold", "house", "zzzzzz"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "wrold: world, word\nhouse: correct\nzzzzzz: (no suggestions)\n");
+  EXPECT_EQ(run({"suggest"}).status, 2);
+  EXPECT_EQ(run({"suggest", "\xe6\x97\xa5"}).status, 2);
+}
+
+TEST_F(CliTest, DictAddsListsAndRemovesWords) {
+  std::string dict = dir.File("user.TLX");
+  EXPECT_EQ(run({"dict", "add", dict, "zebra", "caf\xc3\xa8", "gnu"}).status, 0);
+  EXPECT_EQ(run({"dict", "list", dict}).out, "caf\xc3\xa8\ngnu\nzebra\n");
+  EXPECT_EQ(run({"dict", "remove", dict, "gnu"}).status, 0);
+  EXPECT_EQ(run({"dict", "list", dict}).out, "caf\xc3\xa8\nzebra\n");
+  // The words count in a check that names the dictionary.
+  EXPECT_EQ(run({"-p", dict, "list"}, "zebra gnu\n").out, "gnu\n");
+  EXPECT_EQ(run({"dict", "add", dict}).status, 2);
+}
+
+TEST_F(CliTest, TwoPipesAddingToOnePersonalDictionaryLoseNothing) {
+  std::string dict = dir.File("shared.TLX");
+  auto words = [](char prefix) {
+    std::string input;
+    for (int i = 0; i < 40; ++i) input += std::string("*") + prefix + "word" + std::to_string(i) + "\n";
+    return input + "#\n";
+  };
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ProgramResult r = run({"-a", "-p", dict}, words('x'));
+    _exit(r.status);
+  }
+  ProgramResult mine = run({"-a", "-p", dict}, words('y'));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> listed = Lines(run({"dict", "list", dict}).out);
+  std::set<std::string> present(listed.begin(), listed.end());
+  EXPECT_EQ(present.size(), 80u);
+  for (char prefix : {'x', 'y'}) {
+    for (int i = 0; i < 40; ++i) {
+      EXPECT_TRUE(present.count(prefix + std::string("word") + std::to_string(i))) << prefix << i;
+    }
+  }
+}
+
+TEST(CliEnglish, ChecksEnglishOutOfTheBox) {
+  ProgramResult r = RunProgram(kProgram, {"list"}, "This is a tset of teh speling.\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(r.out);
+  std::set<std::string> listed(lines.begin(), lines.end());
+  EXPECT_TRUE(listed.count("tset"));
+  EXPECT_TRUE(listed.count("speling"));
+  EXPECT_FALSE(listed.count("This"));
+  ProgramResult gb = RunProgram(kProgram, {"-d", "en_GB", "list"}, "colour color\n");
+  EXPECT_EQ(gb.out, "color\n");
+}
+
+TEST(CliEnglish, HelpAndVersion) {
+  ProgramResult help = RunProgram(kProgram, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Examples:"), std::string::npos);
+  ProgramResult version = RunProgram(kProgram, {"-vv"});
+  EXPECT_EQ(version.out, "@(#) International Ispell Version 3.2.06 (but really tirvak 0.1.0)\n");
+}
+
+}  // namespace
+}  // namespace tirvak_test

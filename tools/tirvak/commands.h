@@ -1,0 +1,38 @@
+// The subcommands of the tirvak program. Each returns the process's exit
+// status and writes its findings to out, its errors (one line each) to err.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/tirvak/settings.h"
+
+namespace tirvak_cli {
+
+// Exit statuses.
+inline constexpr int kExitClean = 0;     // nothing reported
+inline constexpr int kExitFindings = 1;  // check: something reported
+inline constexpr int kExitError = 2;     // bad input or a failure
+
+struct FixOptions {
+  bool fix = false;
+  bool inPlace = false;
+  bool backup = true;
+};
+
+int RunList(const Settings& settings, const std::vector<std::string>& files);
+int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<std::string>& files);
+int RunPipe(const Settings& settings);
+int RunSuggest(const Settings& settings, const std::vector<std::string>& words);
+int RunDict(const Settings& settings, const std::vector<std::string>& arguments);
+
+// The banner of the pipe mode, also printed by -v.
+std::string Banner();
+
+// Reads a whole file ("-" for standard input); false with a message.
+bool ReadInput(const std::string& path, std::string* text, std::string* error);
+// Prints "tirvak: message" to standard error.
+void PrintError(const std::string& message);
+
+}  // namespace tirvak_cli

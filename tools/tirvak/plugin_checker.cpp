@@ -1,0 +1,175 @@
+#include "tools/tirvak/plugin_checker.h"
+
+#include <unistd.h>
+
+#include "tirvak/talv.h"
+#include "tools/tirvak/locations.h"
+
+namespace tirvak_cli {
+
+using scripthost::ArrayParam;
+using scripthost::Var;
+
+namespace {
+
+constexpr int16_t kAmerican = 0x616d;  // "am"
+constexpr int16_t kBritish = 0x6272;   // "br"
+
+bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+}  // namespace
+
+int32_t PluginChecker::run(int16_t command, const std::vector<scripthost::Arg>& args) {
+  return host_.callNumber(command, args);
+}
+
+bool PluginChecker::open(const Settings& settings, std::string* error) {
+  settings_ = settings;
+  if (settings_.depth < 0) settings_.depth = kDefaultDepth;
+  std::string plugin = settings.pluginPath.empty() ? DefaultPluginPath() : settings.pluginPath;
+  if (!host_.load(plugin)) {
+    *error = "cannot load the plug-in " + plugin + ": " + host_.loadError();
+    return false;
+  }
+  host_.start();
+  commands_ = {host_.commandNumber("TIRVopenBlock"),      host_.commandNumber("TIRVcloseBlock"),
+               host_.commandNumber("TIRVcheckBlock"),     host_.commandNumber("TIRVignoreBlockWord"),
+               host_.commandNumber("TIRVcheckWord"),      host_.commandNumber("TIRVsuggest"),
+               host_.commandNumber("TIRVaddUserWord"),    host_.commandNumber("TIRVgetLexText"),
+               host_.commandNumber("TIRVsetLexText")};
+
+  // The language lexicon: a language's, or a file.
+  std::string lexicon;
+  int16_t language = kAmerican;
+  if (settings.language == "en_US" || settings.language == "en_GB") {
+    std::string dir = settings.lexiconDir.empty() ? DefaultLexiconDir() : settings.lexiconDir;
+    lexicon = dir + "/" + settings.language + "1.CLX";
+  } else {
+    lexicon = settings.language;
+  }
+  if (FileNameOf(lexicon).rfind("en_GB", 0) == 0) language = kBritish;
+  if (!Readable(lexicon)) {
+    *error = "cannot read the lexicon " + lexicon;
+    return false;
+  }
+
+  // The options file first: its load closes every lexicon and opens those
+  // it names, which the explicit choices below then replace.
+  if (!settings.optionsFile.empty()) {
+    std::string userDir = DirectoryOf(settings.personal.empty() ? settings.optionsFile
+                                                                : settings.personal);
+    host_.call("TIRVsetUserLexPath", {userDir});
+    host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
+    if (Readable(settings.optionsFile)) host_.call("TIRVloadOptions", {settings.optionsFile});
+  }
+  host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
+  if (host_.call("TIRVsetLangLex", {FileNameOf(lexicon), language}) < 0) {
+    *error = "cannot open the lexicon " + lexicon;
+    return false;
+  }
+  if (!settings.personal.empty() && !openPersonal(settings.personal, error)) return false;
+  for (const auto& [mask, value] : settings.switches) host_.call("TIRVsetOption", {mask, value});
+  return true;
+}
+
+bool PluginChecker::openPersonal(const std::string& path, std::string* error) {
+  host_.call("TIRVsetUserLexPath", {DirectoryOf(path)});
+  int32_t id = host_.call("TIRVopenUserLex", {FileNameOf(path)});
+  if (id < 0) {
+    *error = "cannot open the personal dictionary " + path;
+    return false;
+  }
+  host_.call("TIRVsetCurUserLex", {id});
+  personal_ = id;
+  return true;
+}
+
+bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings) {
+  findings->clear();
+  if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
+  // Every report is passed over; each moves the cursor on, so the reports
+  // end within a bound the text's length sets.
+  for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
+    int32_t status = run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")});
+    if (status == 0) break;
+    if (status < 0) {
+      run(commands_.closeBlock, {});
+      return false;
+    }
+    Finding finding;
+    finding.status = status;
+    finding.word = host_.text("bad");
+    finding.other = host_.text("other");
+    finding.position = static_cast<uint32_t>(host_.number("position"));
+    findings->push_back(std::move(finding));
+    run(commands_.ignoreBlockWord, {});
+  }
+  run(commands_.closeBlock, {});
+  return true;
+}
+
+bool PluginChecker::fix(std::string_view text, std::string* fixed) {
+  if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
+  for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
+    int32_t status = run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")});
+    if (status <= 0) break;
+    run(commands_.ignoreBlockWord, {});
+  }
+  host_.erase("fixed");
+  if (run(commands_.closeBlock, {Var("fixed"), Var("changed")}) < 0 || !host_.has("fixed")) {
+    return false;
+  }
+  *fixed = host_.text("fixed");
+  return true;
+}
+
+std::vector<std::string> PluginChecker::suggest(const std::string& word, const std::string& rep) {
+  host_.array("suggestions").elements.clear();
+  if (rep.empty()) {
+    run(commands_.suggest, {word, settings_.depth, ArrayParam("suggestions")});
+  } else {
+    run(commands_.suggest, {word, settings_.depth, ArrayParam("suggestions"), rep});
+  }
+  return host_.array("suggestions").column(0);
+}
+
+bool PluginChecker::isCorrect(const std::string& word) {
+  return run(commands_.checkWord, {word, Var("other")}) == 0;
+}
+
+bool PluginChecker::addPersonal(const std::string& word) {
+  return personal_ >= 0 && run(commands_.addUserWord, {personal_, word}) == 0;
+}
+
+void PluginChecker::acceptForSession(const std::string& word) {
+  // Ignoring a reported word everywhere is how a host accepts it.
+  if (run(commands_.openBlock, {word}) < 0) return;
+  if (run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")}) > 0) {
+    run(commands_.ignoreBlockWord, {1});
+  }
+  run(commands_.closeBlock, {});
+}
+
+bool PluginChecker::saveOptions() {
+  return settings_.optionsFile.empty() ||
+         host_.call("TIRVsaveOptions", {settings_.optionsFile}) == 1;
+}
+
+bool PluginChecker::personalWords(std::vector<std::string>* words) {
+  words->clear();
+  if (personal_ < 0 || run(commands_.getLexText, {personal_, Var("lexText")}) != 0) return false;
+  std::string text = host_.text("lexText");
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\r', start)) != std::string::npos; start = end + 1) {
+    words->push_back(text.substr(start, end - start));
+  }
+  return true;
+}
+
+bool PluginChecker::setPersonalWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += word + "\r";
+  return personal_ >= 0 && run(commands_.setLexText, {personal_, text}) == 0;
+}
+
+}  // namespace tirvak_cli

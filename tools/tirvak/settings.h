@@ -1,0 +1,27 @@
+// What the command line asks for: the language, the dictionaries, the
+// options file, the suggestion depth and the option switches.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tirvak_cli {
+
+struct Settings {
+  std::string language = "en_US";  // en_US, en_GB or the path of a compressed lexicon
+  std::string personal;            // a user dictionary; empty: none given
+  std::string optionsFile;         // loaded at start; saved on request
+  bool saveOptions = false;
+  int depth = -1;                  // -1: the default depth
+  // Option bits to set (value 1) or clear (value 0) after everything is open.
+  std::vector<std::pair<uint32_t, int>> switches;
+  std::string pluginPath;          // empty: found beside the program
+  std::string lexiconDir;          // empty: found beside the program
+};
+
+// The suggestion depth when none is asked for.
+inline constexpr int kDefaultDepth = 30;
+
+}  // namespace tirvak_cli
