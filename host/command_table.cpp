@@ -10,14 +10,14 @@ constexpr CommandHandler kHandlers[] = {
     TIRVgetOption,        // 2
     TIRVsaveOptions,      // 3
     TIRVloadOptions,      // 4
-    nullptr,              // 5 TIRVopenBlock
-    nullptr,              // 6 TIRVcloseBlock
-    nullptr,              // 7 TIRVcheckBlock
-    nullptr,              // 8 TIRVreplaceBlockWord
-    nullptr,              // 9 TIRVignoreBlockWord
-    nullptr,              // 10 TIRVdeleteBlockWord
-    nullptr,              // 11 TIRVgetBlockSentence
-    nullptr,              // 12 TIRVsetBlockSentence
+    TIRVopenBlock,        // 5
+    TIRVcloseBlock,       // 6
+    TIRVcheckBlock,       // 7
+    TIRVreplaceBlockWord, // 8
+    TIRVignoreBlockWord,  // 9
+    TIRVdeleteBlockWord,  // 10
+    TIRVgetBlockSentence, // 11
+    TIRVsetBlockSentence, // 12
     TIRVcheckWord,        // 13
     TIRVsuggest,          // 14
     TIRVclearIgnores,     // 15
@@ -34,8 +34,8 @@ constexpr CommandHandler kHandlers[] = {
     TIRVgetError,         // 26
     TIRVgetLexText,       // 27
     TIRVsetLexText,       // 28
-    nullptr,              // 29 TIRVsetReplaceHandler
-    nullptr,              // 30 TIRVgetReplaceInfo
+    TIRVsetReplaceHandler, // 29
+    TIRVgetReplaceInfo,   // 30
 };
 static_assert(sizeof kHandlers / sizeof kHandlers[0] == 31);
 

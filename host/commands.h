@@ -18,6 +18,17 @@ int32_t TIRVsetOption(const HostCall& host);
 int32_t TIRVgetOption(const HostCall& host);
 int32_t TIRVsaveOptions(const HostCall& host);
 int32_t TIRVloadOptions(const HostCall& host);
+// Whole texts (5 to 12, 29, 30).
+int32_t TIRVopenBlock(const HostCall& host);
+int32_t TIRVcloseBlock(const HostCall& host);
+int32_t TIRVcheckBlock(const HostCall& host);
+int32_t TIRVreplaceBlockWord(const HostCall& host);
+int32_t TIRVignoreBlockWord(const HostCall& host);
+int32_t TIRVdeleteBlockWord(const HostCall& host);
+int32_t TIRVgetBlockSentence(const HostCall& host);
+int32_t TIRVsetBlockSentence(const HostCall& host);
+int32_t TIRVsetReplaceHandler(const HostCall& host);
+int32_t TIRVgetReplaceInfo(const HostCall& host);
 // Single words (13, 14).
 int32_t TIRVcheckWord(const HostCall& host);
 int32_t TIRVsuggest(const HostCall& host);

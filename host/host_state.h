@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/limits.h"
+
 struct ResourceModule;
 struct CheckedText;
 
@@ -24,6 +26,9 @@ inline constexpr std::size_t kCommandEntryBufferSize = 256;
 inline constexpr int kSuggestionCapacity = 18;
 inline constexpr std::size_t kSuggestionBufferSize = kSuggestionCapacity * 64 + 1;
 static_assert(kSuggestionBufferSize == 1153);
+// The new text of one change reported to the replace procedure: at most a
+// whole sentence (the engine block's buffer), kept whole, and a NUL.
+inline constexpr std::size_t kReplaceTextBufferSize = talv_limits::kSentenceBufferSize + 1;
 }  // namespace host_limits
 
 struct HostState {
@@ -46,6 +51,16 @@ struct HostState {
   // The last suggestion list of TIRVsuggest.
   char suggestions[host_limits::kSuggestionBufferSize] = {};
   int16_t suggestionScores[host_limits::kSuggestionCapacity] = {};
+  // The last change reported to the replace procedure: in the text with all
+  // earlier changes made, the bytes from replaceStart up to replaceEnd gave
+  // way to the replaceTextLength bytes of replaceText (which may hold NULs).
+  int32_t replaceStart = 0;
+  int32_t replaceEnd = 0;
+  char replaceText[host_limits::kReplaceTextBufferSize] = {};
+  int32_t replaceTextLength = 0;
+  // The replace procedure is running: the text must stay as it is until the
+  // changes being reported are written back.
+  bool inReplaceProcedure = false;
 };
 
 extern HostState g_host;
