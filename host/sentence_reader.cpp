@@ -20,7 +20,6 @@ constexpr uint8_t kNextState[7][kStates] = {
     /* break  */ {7, 7, 7, 7, 6, 6, 0, 8, 7},
     /* other  */ {0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
-constexpr uint8_t kFirstEndState = 6;
 
 constexpr bool IsSeparator(SentenceClass c) { return c == kSentenceBlank || c == kSentenceLineBreak; }
 
@@ -42,6 +41,10 @@ SentenceClass sentenceClass(unsigned char byte) {
     case '\n': return kSentenceLineBreak;
     default: return kSentenceOther;
   }
+}
+
+uint8_t SentenceNextState(uint8_t state, unsigned char byte) {
+  return kNextState[sentenceClass(byte)][state];
 }
 
 int nextTextByte(CheckedText& text) {
@@ -71,8 +74,8 @@ int32_t readSentence(CheckedText& text, char* buffer, int32_t max) {
     const int byte = nextTextByte(text);
     if (byte < 0) break;
     buffer[n++] = static_cast<char>(byte);
-    state = kNextState[sentenceClass(static_cast<unsigned char>(byte))][state];
-    if (state >= kFirstEndState) break;
+    state = SentenceNextState(state, static_cast<unsigned char>(byte));
+    if (SentenceEnded(state)) break;
   }
   return n;
 }

@@ -27,6 +27,11 @@ enum SentenceClass : uint8_t {
 
 SentenceClass sentenceClass(unsigned char byte);
 
+// The reader's state after byte, from state (0 at a sentence's start).
+uint8_t SentenceNextState(uint8_t state, unsigned char byte);
+// True for the states that end a sentence with the byte just read.
+inline bool SentenceEnded(uint8_t state) { return state >= 6; }
+
 // The next byte of the text (0 to 255), or -1 at its end.
 int nextTextByte(CheckedText& text);
 

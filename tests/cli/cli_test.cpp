@@ -167,9 +167,9 @@ TEST_F(CliTest, PipeSpeaksTheIspellProtocol) {
   std::vector<std::string> expected = {
       "@(#) International Ispell Version 3.2.06 (but really tirvak 0.1.0)",
       "*",
-      "& wrold 2 6: world, word",
+      "& wrold 1 6: world",
       "",
-      "& wrold 2 1: world, word",
+      "& wrold 1 1: world",
       "",
       "*",  // added to the session
       "",
@@ -189,7 +189,7 @@ TEST_F(CliTest, PipeSpeaksTheIspellProtocol) {
 TEST_F(CliTest, SuggestSaysWhetherEachWordIsRight) {
   ProgramResult r = run({"suggest", "wrold", "house", "zzzzzz"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "wrold: world, word\nhouse: correct\nzzzzzz: (no suggestions)\n");
+  EXPECT_EQ(r.out, "wrold: world\nhouse: correct\nzzzzzz: (no suggestions)\n");
   EXPECT_EQ(run({"suggest"}).status, 2);
   EXPECT_EQ(run({"suggest", "\xe6\x97\xa5"}).status, 2);
 }

@@ -68,10 +68,11 @@ std::string Describe(PluginChecker& checker, const Finding& finding) {
     case CHECK_CONDITIONAL_CHANGE: return Join(checker.suggest(finding.word, finding.other));
     default: break;
   }
-  // A misspelling whose other word differs is one of case: the lexicon
-  // holds the word capitalised.
+  // A misspelling whose other word differs only in case is one of case: a
+  // lower-case word the lexicon holds capitalised, or a word in mixed case.
   if (finding.other != finding.word && LowerCp1252(finding.other) == LowerCp1252(finding.word)) {
-    return "should be capitalised: " + ToUtf8(finding.other);
+    bool lowerCase = LowerCp1252(finding.word) == finding.word;
+    return (lowerCase ? "should be capitalised: " : "mixed case: ") + ToUtf8(finding.other);
   }
   std::vector<std::string> suggestions = checker.suggest(finding.word);
   std::string prefix = HasDigit(finding.word) ? "misspelled, with a digit: " : "";
