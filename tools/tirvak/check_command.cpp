@@ -132,7 +132,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
 }
 
 bool FixText(PluginChecker& checker, const std::string& utf8, std::string* fixedUtf8) {
-  EngineText text = ToEngineText(utf8);
+  EngineText text = ToEngineText(utf8, /*withPositions=*/false);
   std::string fixed;
   bool ok = ForEachPiece(text.bytes, [&](std::string_view piece) {
     std::string out;
@@ -164,7 +164,7 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
       PrintError(error);
       return kExitError;
     }
-    EngineText text = ToEngineText(utf8);
+    EngineText text = ToEngineText(utf8, /*withPositions=*/false);
     std::vector<Finding> findings;
     bool ok = ForEachPiece(text.bytes, [&](std::string_view piece) {
       if (!checker.check(piece, &findings)) return false;

@@ -106,29 +106,41 @@ int ByteOf(char32_t cp) {
 
 }  // namespace
 
-EngineText ToEngineText(std::string_view utf8) {
+EngineText ToEngineText(std::string_view utf8, bool withPositions) {
   EngineText text;
   text.bytes.reserve(utf8.size());
-  text.charIndex.reserve(utf8.size() + 1);
-  text.byteOffset.reserve(utf8.size() + 1);
+  if (withPositions) {
+    text.charIndex.reserve(utf8.size() + 1);
+    text.byteOffset.reserve(utf8.size() + 1);
+  }
   uint32_t character = 0;
   for (std::size_t i = 0; i < utf8.size(); ++character) {
-    char32_t cp = 0;
-    bool ok = false;
-    std::size_t length = Decode(utf8, i, &cp, &ok);
-    int byte = ok ? ByteOf(cp) : -1;
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = 1;
+    int byte = lead;
+    // ASCII, by far the most of any text, stands for itself.
+    if (lead >= 0x80 || lead == static_cast<unsigned char>(kPlaceholder)) {
+      char32_t cp = 0;
+      bool ok = false;
+      length = Decode(utf8, i, &cp, &ok);
+      byte = ok ? ByteOf(cp) : -1;
+    }
     if (byte >= 0) {
       text.bytes.push_back(static_cast<char>(byte));
     } else {
       text.bytes.push_back(kPlaceholder);
       text.displaced.emplace_back(utf8.substr(i, length));
     }
-    text.charIndex.push_back(character);
-    text.byteOffset.push_back(static_cast<uint32_t>(i));
+    if (withPositions) {
+      text.charIndex.push_back(character);
+      text.byteOffset.push_back(static_cast<uint32_t>(i));
+    }
     i += length;
   }
-  text.charIndex.push_back(character);
-  text.byteOffset.push_back(static_cast<uint32_t>(utf8.size()));
+  if (withPositions) {
+    text.charIndex.push_back(character);
+    text.byteOffset.push_back(static_cast<uint32_t>(utf8.size()));
+  }
   return text;
 }
 

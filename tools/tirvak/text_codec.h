@@ -26,8 +26,9 @@ struct EngineText {
   std::vector<uint32_t> byteOffset;
 };
 
-// Converts UTF-8 (any bytes) to engine text.
-EngineText ToEngineText(std::string_view utf8);
+// Converts UTF-8 (any bytes) to engine text; without positions, charIndex
+// and byteOffset stay empty.
+EngineText ToEngineText(std::string_view utf8, bool withPositions = true);
 
 // Converts engine text back to UTF-8, putting back the displaced characters
 // for its placeholders in order.
