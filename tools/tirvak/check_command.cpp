@@ -51,11 +51,15 @@ bool HasDigit(const std::string& word) {
   return false;
 }
 
+// A report line shows the best few suggestions; the pipe mode and suggest
+// show them all.
+constexpr std::size_t kReportSuggestions = 6;
+
 std::string Join(const std::vector<std::string>& words) {
   std::string out;
-  for (const std::string& word : words) {
+  for (std::size_t i = 0; i < words.size() && i < kReportSuggestions; ++i) {
     if (!out.empty()) out += ", ";
-    out += ToUtf8(word);
+    out += ToUtf8(words[i]);
   }
   return out;
 }
@@ -178,6 +182,10 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
       return kExitError;
     }
   }
+  if (!checker.finish(&error)) {
+    PrintError(error);
+    return kExitError;
+  }
   return std::fflush(stdout) == 0 ? kExitClean : kExitError;
 }
 
@@ -217,6 +225,10 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
       PrintError(error);
       return kExitError;
     }
+  }
+  if (!checker.finish(&error)) {
+    PrintError(error);
+    return kExitError;
   }
   if (std::fflush(stdout) != 0) return kExitError;
   return reported ? kExitFindings : kExitClean;

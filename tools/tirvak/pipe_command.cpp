@@ -164,6 +164,10 @@ int RunPipe(const Settings& settings) {
     session.line(line);
     std::fflush(stdout);
   }
+  if (!checker.finish(&error)) {
+    PrintError(error);
+    return kExitError;
+  }
   return kExitClean;
 }
 

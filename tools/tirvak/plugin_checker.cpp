@@ -155,6 +155,12 @@ bool PluginChecker::saveOptions() {
          host_.call("TIRVsaveOptions", {settings_.optionsFile}) == 1;
 }
 
+bool PluginChecker::finish(std::string* error) {
+  if (!settings_.saveOptions || saveOptions()) return true;
+  *error = "cannot save the options file " + settings_.optionsFile;
+  return false;
+}
+
 bool PluginChecker::personalWords(std::vector<std::string>* words) {
   words->clear();
   if (personal_ < 0 || run(commands_.getLexText, {personal_, Var("lexText")}) != 0) return false;

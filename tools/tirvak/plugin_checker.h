@@ -45,6 +45,9 @@ class PluginChecker {
   void acceptForSession(const std::string& word);
   // Saves the options file when one was named; false when it cannot.
   bool saveOptions();
+  // Ends a run: saves the options file when --save-options asked for it.
+  // false, with one line for the user, when that fails.
+  bool finish(std::string* error);
 
   // The words of the personal dictionary (dict list), and replacing them.
   bool personalWords(std::vector<std::string>* words);

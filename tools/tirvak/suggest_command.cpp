@@ -37,6 +37,10 @@ int RunSuggest(const Settings& settings, const std::vector<std::string>& words) 
     }
     std::printf("%s: %s\n", word.c_str(), line.empty() ? "(no suggestions)" : line.c_str());
   }
+  if (!checker.finish(&error)) {
+    PrintError(error);
+    return kExitError;
+  }
   return status;
 }
 
