@@ -233,6 +233,20 @@ TEST_F(CliTest, TwoPipesAddingToOnePersonalDictionaryLoseNothing) {
   }
 }
 
+TEST_F(CliTest, OptionsFileIsLoadedAtStartAndSavedOnRequest) {
+  std::string options = dir.File("options.ini");
+  ProgramResult first = run({"--options", options, "--save-options", "--ignore-all-caps", "list"},
+                            "HOUSEE housee\n");
+  EXPECT_EQ(first.out, "housee\n") << first.err;
+  EXPECT_NE(ReadFile(options).find("TALV_IGNORE_ALL_CAPS_WORD_OPT = 1\r\n"), std::string::npos);
+  // The next run takes the option from the file.
+  EXPECT_EQ(run({"--options", options, "list"}, "HOUSEE housee\n").out, "housee\n");
+  // '#' in pipe mode saves it too.
+  WriteFile(options, "");
+  run({"--options", options, "-a"}, "#\n");
+  EXPECT_NE(ReadFile(options).find("TALV_LANGUAGE_OPT = 24941\r\n"), std::string::npos);
+}
+
 TEST(CliEnglish, ChecksEnglishOutOfTheBox) {
   ProgramResult r = RunProgram(kProgram, {"list"}, "This is a tset of teh speling.\n");
   EXPECT_EQ(r.status, 0) << r.err;
