@@ -157,11 +157,8 @@ std::vector<std::string> InputsOrStdin(const std::vector<std::string>& files) {
 
 int RunList(const Settings& settings, const std::vector<std::string>& files) {
   PluginChecker checker;
+  if (!OpenChecker(checker, settings)) return kExitError;
   std::string error;
-  if (!checker.open(settings, &error)) {
-    PrintError(error);
-    return kExitError;
-  }
   for (const std::string& file : InputsOrStdin(files)) {
     std::string utf8;
     if (!ReadInput(file, &utf8, &error)) {
@@ -182,11 +179,7 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
       return kExitError;
     }
   }
-  if (!checker.finish(&error)) {
-    PrintError(error);
-    return kExitError;
-  }
-  return std::fflush(stdout) == 0 ? kExitClean : kExitError;
+  return FinishRun(checker, std::fflush(stdout) == 0 ? kExitClean : kExitError);
 }
 
 int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<std::string>& files) {
@@ -195,11 +188,8 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
     return kExitError;
   }
   PluginChecker checker;
+  if (!OpenChecker(checker, settings)) return kExitError;
   std::string error;
-  if (!checker.open(settings, &error)) {
-    PrintError(error);
-    return kExitError;
-  }
   bool reported = false;
   for (const std::string& file : InputsOrStdin(files)) {
     std::string utf8;
@@ -226,12 +216,8 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
       return kExitError;
     }
   }
-  if (!checker.finish(&error)) {
-    PrintError(error);
-    return kExitError;
-  }
   if (std::fflush(stdout) != 0) return kExitError;
-  return reported ? kExitFindings : kExitClean;
+  return FinishRun(checker, reported ? kExitFindings : kExitClean);
 }
 
 }  // namespace tirvak_cli

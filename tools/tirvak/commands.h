@@ -35,4 +35,11 @@ bool ReadInput(const std::string& path, std::string* text, std::string* error);
 // Prints "tirvak: message" to standard error.
 void PrintError(const std::string& message);
 
+class PluginChecker;
+// Opens the checker; on failure says why and returns false.
+bool OpenChecker(PluginChecker& checker, const Settings& settings);
+// Ends a run that would exit with status: the options file is saved when
+// asked for; a failure there says why and gives kExitError.
+int FinishRun(PluginChecker& checker, int status);
+
 }  // namespace tirvak_cli

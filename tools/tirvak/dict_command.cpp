@@ -33,11 +33,7 @@ int RunDict(const Settings& settings, const std::vector<std::string>& arguments)
   Settings withDictionary = settings;
   withDictionary.personal = arguments[1];
   PluginChecker checker;
-  std::string error;
-  if (!checker.open(withDictionary, &error)) {
-    PrintError(error);
-    return kExitError;
-  }
+  if (!OpenChecker(checker, withDictionary)) return kExitError;
   if (action == "add") {
     for (const std::string& word : words) {
       if (!checker.addPersonal(word)) {

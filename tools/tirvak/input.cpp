@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "tools/tirvak/commands.h"
+#include "tools/tirvak/plugin_checker.h"
 
 namespace tirvak_cli {
 
@@ -28,5 +29,19 @@ bool ReadInput(const std::string& path, std::string* text, std::string* error) {
 }
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "tirvak: %s\n", message.c_str()); }
+
+bool OpenChecker(PluginChecker& checker, const Settings& settings) {
+  std::string error;
+  if (checker.open(settings, &error)) return true;
+  PrintError(error);
+  return false;
+}
+
+int FinishRun(PluginChecker& checker, int status) {
+  std::string error;
+  if (checker.finish(&error)) return status;
+  PrintError(error);
+  return kExitError;
+}
 
 }  // namespace tirvak_cli

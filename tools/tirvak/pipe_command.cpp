@@ -150,11 +150,7 @@ std::string Banner() { return "@(#) International Ispell Version 3.2.06 (but rea
 
 int RunPipe(const Settings& settings) {
   PluginChecker checker;
-  std::string error;
-  if (!checker.open(settings, &error)) {
-    PrintError(error);
-    return kExitError;
-  }
+  if (!OpenChecker(checker, settings)) return kExitError;
   std::printf("%s\n", Banner().c_str());
   std::fflush(stdout);
   PipeSession session(checker);
@@ -164,11 +160,7 @@ int RunPipe(const Settings& settings) {
     session.line(line);
     std::fflush(stdout);
   }
-  if (!checker.finish(&error)) {
-    PrintError(error);
-    return kExitError;
-  }
-  return kExitClean;
+  return FinishRun(checker, kExitClean);
 }
 
 }  // namespace tirvak_cli

@@ -14,11 +14,7 @@ int RunSuggest(const Settings& settings, const std::vector<std::string>& words) 
     return kExitError;
   }
   PluginChecker checker;
-  std::string error;
-  if (!checker.open(settings, &error)) {
-    PrintError(error);
-    return kExitError;
-  }
+  if (!OpenChecker(checker, settings)) return kExitError;
   int status = kExitClean;
   for (const std::string& word : words) {
     std::string cp1252;
@@ -37,11 +33,7 @@ int RunSuggest(const Settings& settings, const std::vector<std::string>& words) 
     }
     std::printf("%s: %s\n", word.c_str(), line.empty() ? "(no suggestions)" : line.c_str());
   }
-  if (!checker.finish(&error)) {
-    PrintError(error);
-    return kExitError;
-  }
-  return status;
+  return FinishRun(checker, status);
 }
 
 }  // namespace tirvak_cli
