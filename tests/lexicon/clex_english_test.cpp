@@ -1,5 +1,6 @@
-// The English lexicons the build compiles from Debian's word lists: every
-// word of the list is found, and words one letter away from the list are not.
+// The English lexicons the build compiles from the word forms of Debian's
+// Hunspell dictionaries: every form is found, and words one letter away from
+// the forms are not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,7 +49,7 @@ class ClexEnglishTest : public ::testing::TestWithParam<English> {
     std::string error;
     ASSERT_TRUE(lexc::ReadWordList(GetParam().list, lexc::ListEncoding::kUtf8, &list_, &error))
         << error;
-    ASSERT_GT(list_.words.size(), 90000u);
+    ASSERT_GT(list_.words.size(), 150000u);
   }
 
   std::string path_;

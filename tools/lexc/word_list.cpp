@@ -2,12 +2,8 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "engine/limits.h"
+#include "tools/lexc/whole_file.h"
 
 namespace lexc {
 
@@ -140,16 +136,8 @@ WordList ParseWordList(std::string_view text, ListEncoding encoding) {
 
 bool ReadWordList(const std::string& path, ListEncoding encoding, WordList* list,
                   std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *error = path + ": read error";
-    return false;
-  }
+  std::string text;
+  if (!ReadWholeFile(path, &text, error)) return false;
   *list = ParseWordList(text, encoding);
   return true;
 }
