@@ -84,6 +84,14 @@ std::string WordProblem(std::string_view word) {
 }
 
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason) {
+  // ASCII is the same in both, and nearly every line of an English list is
+  // ASCII: it needs no conversion, which costs a converter of its own.
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    cp1252->assign(utf8);
+    return true;
+  }
   if (!IsValidUtf8(utf8)) {
     *reason = "not valid UTF-8";
     return false;
