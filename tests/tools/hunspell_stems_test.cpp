@@ -52,12 +52,14 @@ TEST(HunspellStems, RefusesWhatUnmunchWouldGetWrong) {
     std::string aff;
     std::string dic;
   } cases[] = {
-      {"FLAG long\n", "1\ncat\n"},
-      {"AF 1\nAF AB\n", "1\ncat/1\n"},
-      {"NEEDAFFIX x\n", "1\ncat\n"},
-      {"PSEUDOROOT x\n", "1\ncat\n"},
-      {"CIRCUMFIX x\n", "1\ncat\n"},
-      {"ONLYINCOMPOUND cc\n", "1\ncat\n"},
+      {"SET UTF-8\nFLAG long\n", "1\ncat\n"},
+      {"SET UTF-8\nAF 1\nAF AB\n", "1\ncat/1\n"},
+      {"SET UTF-8\nNEEDAFFIX x\n", "1\ncat\n"},
+      {"SET UTF-8\nPSEUDOROOT x\n", "1\ncat\n"},
+      {"SET UTF-8\nCIRCUMFIX x\n", "1\ncat\n"},
+      {"SET UTF-8\nONLYINCOMPOUND cc\n", "1\ncat\n"},
+      {"SET ISO8859-1\n", "1\ncat\n"},
+      {"SFX M Y 1\n", "1\ncat\n"},  // no SET: ISO8859-1
       {kAff, "cat\ndog\n"},  // no count line
       {kAff, ""},
   };

@@ -8,6 +8,7 @@ namespace english {
 //
 // Affix file: lines of whitespace-separated fields; the first names a
 // directive. Read here:
+//   SET encoding        of both files; without it ISO8859-1
 //   FLAG type           present only for flags other than single characters
 //   AF n / AF flags     flag aliases: the dictionary then holds numbers
 //   ONLYINCOMPOUND f    stems with flag f are valid only inside compounds
@@ -76,6 +77,7 @@ bool PrepareHunspellStems(std::string_view aff, std::string_view dic, HunspellSt
   *stems = HunspellStems{};
   aff = WithoutByteOrderMark(aff);
   std::string leftOut;  // the flags whose stems are no words on their own
+  std::string_view set;  // the encoding
   for (std::string_view line : Lines(aff)) {
     std::vector<std::string_view> fields = Fields(line);
     if (fields.empty()) continue;
@@ -90,6 +92,10 @@ bool PrepareHunspellStems(std::string_view aff, std::string_view dic, HunspellSt
                " line: unmunch would list stems that are no words";
       return false;
     }
+    if (directive == "SET") {
+      set = fields.size() >= 2 ? fields[1] : "";
+      continue;
+    }
     if ((directive == "ONLYINCOMPOUND" || directive == "FORBIDDENWORD") && fields.size() >= 2) {
       if (fields[1].size() != 1) {
         *error = "the affix file's " + std::string(directive) + " flag is not one character";
@@ -97,6 +103,11 @@ bool PrepareHunspellStems(std::string_view aff, std::string_view dic, HunspellSt
       }
       leftOut += fields[1][0];
     }
+  }
+  if (set != "UTF-8") {
+    *error = "the affix file's encoding is " + std::string(set.empty() ? "not named" : set) +
+             ": only UTF-8 dictionaries are prepared (their forms are compiled as UTF-8)";
+    return false;
   }
   stems->aff = aff;
 

@@ -20,12 +20,12 @@ struct HunspellStems {
   std::size_t dropped = 0;  // compound-only or forbidden stems
 };
 
-// Prepares an affix file and a dictionary (UTF-8 or 8-bit, as the affix
-// file's SET says; the text is passed through as it is). False, with the
-// reason, for a dictionary without its count line, or an affix file that
-// uses what this preparation cannot honour: flags other than single
-// characters, flag aliases, or stems that are no words on their own
-// (NEEDAFFIX, PSEUDOROOT, CIRCUMFIX).
+// Prepares an affix file and a dictionary in UTF-8 (the text is passed
+// through as it is). False, with the reason, for a dictionary without its
+// count line, or an affix file that uses what this preparation cannot
+// honour: another encoding than UTF-8 (the forms unmunch lists are compiled
+// as UTF-8), flags other than single characters, flag aliases, or stems
+// that are no words on their own (NEEDAFFIX, PSEUDOROOT, CIRCUMFIX).
 bool PrepareHunspellStems(std::string_view aff, std::string_view dic, HunspellStems* stems,
                           std::string* error);
 
