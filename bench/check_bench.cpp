@@ -8,13 +8,14 @@
 //
 // tirvak is set up as the plug-in holds it: a session with its default
 // options, an empty in-memory text lexicon in slot 0 and the American
-// compressed lexicon behind it. The peers load Debian's en_US dictionary
-// (hunspell-en-us). tirvak gets code page 1252, the peers the same words in
-// UTF-8.
+// compressed lexicon behind it, built from the word forms of the dictionary
+// the peers load (Debian's en_US, hunspell-en-us). tirvak gets code page
+// 1252, the peers the same words in UTF-8.
 //
 //   1. check:   ns per word over every word of the text, best of several
 //               passes, the three checkers taking turns so that a busy
-//               machine slows them alike.
+//               machine slows them alike; then the words Hunspell accepts
+//               and tirvak does not.
 //   2. suggest: ms per misspelled word at each tirvak depth and for the peers.
 //   3. quality: on codespell's typo->correction pairs (Debian package
 //               codespell) that have one correction which tirvak accepts,
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,19 @@ void CheckTable(Tirvak& tirvak, Hunspell& hunspell, const nuspell::Dictionary& n
   }
   std::printf("   tirvak/nuspell  %.3f   (target <= 0.5)\n", nsPerWord(0) / nsPerWord(1));
   std::printf("   tirvak/hunspell %.3f\n", nsPerWord(0) / nsPerWord(2));
+
+  // tirvak's lexicon holds the word forms of the dictionary Hunspell loads,
+  // so every word Hunspell accepts should be correct for tirvak too.
+  std::set<std::string> missed;
+  for (const Word& w : words) {
+    if (hunspell.spell(w.utf8) && !tirvak.Correct(w.cp1252)) missed.insert(w.utf8);
+  }
+  std::printf("   accepted by hunspell, not by tirvak: %zu distinct words", missed.size());
+  std::size_t shown = 0;
+  for (auto it = missed.begin(); it != missed.end() && shown < 10; ++it, ++shown) {
+    std::printf("%s%s", shown == 0 ? ": " : ", ", it->c_str());
+  }
+  std::printf("\n");
 }
 
 std::vector<Checker> SuggestCheckers(Tirvak& tirvak, Hunspell& hunspell,

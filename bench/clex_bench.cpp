@@ -1,10 +1,11 @@
 // Compressed lexicon lookups over the words of a long real English text (the
 // Jargon File, Debian package jargon-text), with the American lexicon that
-// the build compiles from wamerican.
+// the build compiles from the word forms of Debian's hunspell-en-us.
 //
 //   build/bin/clex_bench                      (TIRVAK_BENCH_TEXT=FILE for another UTF-8 text)
 //
-// Prints the lexicon's size per word beside the word list's, the share of
+// Prints the lexicon's size per word beside that of its words as a plain
+// sorted list (one a line, no repeats), the share of
 // text words found, then ns per CLex_Find with budget 0 and with 64 KB, the
 // time to open, and a sorted std::vector<std::string> searched with
 // std::binary_search as a peer figure for the same words.
@@ -93,20 +94,23 @@ int main(int argc, char** argv) {
   if (textWords.empty() ||
       !lexc::ReadWordList(kWordList, lexc::ListEncoding::kUtf8, &list, &error)) {
     std::fprintf(
-        stderr, "clex_bench: needs %s (jargon-text) and %s (wamerican): run scripts/install-deps\n",
+        stderr, "clex_bench: needs %s (jargon-text) and %s (built with the lexicon): run scripts/install-deps\n",
         textPath.c_str(), kWordList);
     return 1;
   }
   sortedList = list.words;
   std::sort(sortedList.begin(), sortedList.end());
+  // unmunch lists some forms more than once; the lexicon holds each once.
+  sortedList.erase(std::unique(sortedList.begin(), sortedList.end()), sortedList.end());
 
   long lexiconBytes = FileSize(kLexicon);
-  long listBytes = FileSize(kWordList);
+  long listBytes = 0;
+  for (const std::string& word : sortedList) listBytes += static_cast<long>(word.size()) + 1;
   std::printf("text: %s, %zu words\n", textPath.c_str(), textWords.size());
   std::printf("lexicon: %s, %ld bytes, %zu words: %.2f bytes per word\n", kLexicon.c_str(),
               lexiconBytes, sortedList.size(),
               static_cast<double>(lexiconBytes) / static_cast<double>(sortedList.size()));
-  std::printf("word list: %s, %ld bytes: %.2f bytes per word (lexicon/list %.3f)\n", kWordList,
+  std::printf("as a plain list (%s without repeats): %ld bytes: %.2f bytes per word (lexicon/list %.3f)\n", kWordList,
               listBytes, static_cast<double>(listBytes) / static_cast<double>(sortedList.size()),
               static_cast<double>(lexiconBytes) / static_cast<double>(listBytes));
   // One pass over the text with the small budget: how often a lookup has to

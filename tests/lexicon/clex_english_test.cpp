@@ -1,11 +1,11 @@
-// The English lexicons the build compiles from Debian's word lists: every
-// word of the list is found, and words one letter away from the list are not.
+// The English lexicons the build compiles from the word forms of Debian's
+// Hunspell dictionaries: every form is found, and words one letter away from
+// the forms are not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <ostream>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,16 @@
 #include "tools/lexc/word_list.h"
 
 namespace {
+
+// Under the sanitizers a lookup costs some ten times as much, and the three
+// lookups of each of the quarter million British forms took most of a
+// minute; there every fourth form is looked up. A segment holds some two
+// dozen forms, so the sample still reads and decodes every segment.
+#ifdef TIRVAK_SANITIZED
+constexpr std::size_t kEveryWordStride = 4;
+#else
+constexpr std::size_t kEveryWordStride = 1;
+#endif
 
 struct English {
   const char* lexicon;
@@ -48,7 +58,7 @@ class ClexEnglishTest : public ::testing::TestWithParam<English> {
     std::string error;
     ASSERT_TRUE(lexc::ReadWordList(GetParam().list, lexc::ListEncoding::kUtf8, &list_, &error))
         << error;
-    ASSERT_GT(list_.words.size(), 90000u);
+    ASSERT_GT(list_.words.size(), 150000u);
   }
 
   std::string path_;
@@ -65,7 +75,8 @@ TEST_P(ClexEnglishTest, EveryWordIsFoundInEveryCase) {
   EXPECT_EQ(lex.simpleSuffixCount, 30u);
   EXPECT_GT(lex.extendedSuffixCount, 100u);
   std::size_t misses = 0;
-  for (const std::string& word : list_.words) {
+  for (std::size_t i = 0; i < list_.words.size(); i += kEveryWordStride) {
+    const std::string& word = list_.words[i];
     bool found = CLex_Find(&lex, word.c_str(), true) == kCLexFound &&
                  CLex_Find(&lex, Capitalised(word).c_str(), false) == kCLexFound &&
                  CLex_Find(&lex, AllCapitals(word).c_str(), false) == kCLexFound;
@@ -87,9 +98,15 @@ TEST_P(ClexEnglishTest, DumpGivesTheSortedList) {
 }
 
 TEST_P(ClexEnglishTest, NearMissesAreNotFound) {
-  std::set<std::string> exact(list_.words.begin(), list_.words.end());
-  std::set<std::string> folded;
-  for (const std::string& word : list_.words) folded.insert(Folded(word));
+  std::vector<std::string> exact = list_.words;
+  std::vector<std::string> folded;
+  folded.reserve(exact.size());
+  for (const std::string& word : list_.words) folded.push_back(Folded(word));
+  std::sort(exact.begin(), exact.end());
+  std::sort(folded.begin(), folded.end());
+  auto holds = [](const std::vector<std::string>& sorted, const std::string& word) {
+    return std::binary_search(sorted.begin(), sorted.end(), word);
+  };
   CLex lex{};
   ASSERT_EQ(CLex_Open(path_.c_str(), 0, &lex), 0);
   std::mt19937 random(4242);
@@ -111,10 +128,10 @@ TEST_P(ClexEnglishTest, NearMissesAreNotFound) {
         if (word.size() < 2) continue;
         word.erase(std::min(at, word.size() - 1), 1);
     }
-    if (exact.count(word) != 0 || word.size() > 63) continue;
+    if (holds(exact, word) || word.size() > 63) continue;
     ++tried;
     EXPECT_EQ(CLex_Find(&lex, word.c_str(), true), ERR_NOT_FOUND) << word;
-    if (folded.count(Folded(word)) != 0) continue;
+    if (holds(folded, Folded(word))) continue;
     ++triedFolded;
     EXPECT_EQ(CLex_Find(&lex, word.c_str(), false), ERR_NOT_FOUND) << word;
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file.h"
 #include "tools/lexc/clex_compile.h"
 #include "tools/lexc/clex_dump.h"
+#include "tools/lexc/whole_file.h"
 #include "tools/lexc/word_list.h"
 
 namespace {
@@ -23,27 +23,6 @@ int Usage(const char* problem) {
                "usage: tirvak-lexc --lang LL [--encoding utf-8|cp1252] -o OUT.CLX WORDLIST\n"
                "       tirvak-lexc --dump FILE\n");
   return kUsageError;
-}
-
-// Writes under another name beside the target, then renames, so that a
-// failed run never leaves a partial lexicon behind.
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string temp = path + ".partial";
-  PlatformFile file = PlatformCreate(temp.c_str());
-  if (file == kPlatformNoFile) {
-    *error = "cannot create " + temp;
-    return false;
-  }
-  bool written =
-      PlatformWrite(file, bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size());
-  written = PlatformSync(file) && written;
-  PlatformClose(file);
-  if (!written || !PlatformRename(temp.c_str(), path.c_str())) {
-    PlatformRemove(temp.c_str());
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 int Dump(const std::string& path) {
@@ -79,7 +58,7 @@ int Compile(const std::string& listPath, const std::string& outPath, uint16_t la
   options.language = language;
   lexc::CompileResult result;
   if (!lexc::CompileClex(std::move(list.words), options, &result, &error) ||
-      !WriteWhole(outPath, result.bytes, &error)) {
+      !lexc::WriteWholeFile(outPath, result.bytes, &error)) {
     std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
     return 1;
   }

@@ -2,12 +2,8 @@
 
 #include <iconv.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include "engine/limits.h"
+#include "tools/lexc/whole_file.h"
 
 namespace lexc {
 
@@ -88,6 +84,14 @@ std::string WordProblem(std::string_view word) {
 }
 
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason) {
+  // ASCII is the same in both, and nearly every line of an English list is
+  // ASCII: it needs no conversion, which costs a converter of its own.
+  bool ascii = true;
+  for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    cp1252->assign(utf8);
+    return true;
+  }
   if (!IsValidUtf8(utf8)) {
     *reason = "not valid UTF-8";
     return false;
@@ -140,16 +144,8 @@ WordList ParseWordList(std::string_view text, ListEncoding encoding) {
 
 bool ReadWordList(const std::string& path, ListEncoding encoding, WordList* list,
                   std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    *error = path + ": read error";
-    return false;
-  }
+  std::string text;
+  if (!ReadWholeFile(path, &text, error)) return false;
   *list = ParseWordList(text, encoding);
   return true;
 }
