@@ -5,6 +5,7 @@
 
 #include "engine/char_class.h"
 #include "engine/str_helpers.h"
+#include "engine/word_case.h"
 #include "lexicon/clex.h"
 #include "suggest/phonetic.h"
 
@@ -47,6 +48,8 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   char form[kWordBufferSize];
   uint32_t length = std::min<uint32_t>(StrLen(word), kWordBufferSize - 1);
   Fold(word, length, foldAll_, foldFirst_, form);
+  std::memcpy(word_, word, length);
+  word_[length] = '\0';
   edits_.Begin(form, weights_);
   phoneticCode(form, wordCode_, sizeof wordCode_);
   return kept_.Make(keep);
@@ -91,6 +94,9 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
   phoneticCode(form, code, sizeof code);
   if (StrCompare(code, wordCode_) == 0) cost -= weights_.samePhoneticCode;
   if (cost > limit - 1) return;
-  kept_.Add(candidate, cost);
+  char shown[kWordBufferSize];
+  std::memcpy(shown, candidate, length + 1);
+  TransferCase(word_, shown);
+  kept_.Add(shown, cost);
   cheapest_ = std::min(cheapest_, cost);
 }

@@ -30,7 +30,9 @@ class UsageRanker {
   // Takes a candidate out again (a word a lexicon excludes).
   void Remove(const char* candidate) { kept_.Remove(candidate); }
 
-  // The candidates kept, cheapest first.
+  // The candidates kept, cheapest first, each with the capitalisation of the
+  // misspelled word (TransferCase): forms that differ only in a case the word
+  // decides are one suggestion.
   const RankedCandidates& kept() const { return kept_; }
 
   // The cost of candidates whose cost exceeds the cheapest one's by more
@@ -46,6 +48,7 @@ class UsageRanker {
   EditCost edits_;
   bool foldAll_ = false;    // the word is in capitals: case plays no part
   bool foldFirst_ = false;  // the word is capitalised: its first letter's case plays no part
+  char word_[talv_limits::kWordBufferSize] = {};
   char wordCode_[talv_limits::kWordBufferSize] = {};
   int32_t cheapest_ = INT32_MAX;
 };
