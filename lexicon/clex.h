@@ -147,7 +147,8 @@ using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 
 // Hands every one- and two-character word, and every word of each segment
 // whose key scores at least 100 - depth against the word's first three
-// characters by any of the scorers, to the visitor once, in index order.
+// characters by any of the scorers, to the visitor once: the segment of the
+// word's own first three characters first, then the rest in index order.
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context);
 

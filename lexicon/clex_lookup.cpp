@@ -307,10 +307,18 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
   char prefix[kKeySize + 1];
   StrCopy(prefix, sizeof prefix, word);
   int threshold = 100 - depth;
+  // The segment of the word's own first three characters holds the likeliest
+  // candidates; offered first, they let a visitor that keeps the best few
+  // pass over the rest sooner. The others follow in index order.
+  uint8_t ownKey[kKeySize];
+  ClexKeyOf(word, ownKey);
+  int32_t own = ownKey[2] != 0 ? ClexFindSegment(lex, ownKey) : -1;
   // The text handed over last, so that each call can say how much of it the
   // next text keeps.
   char previous[talv_limits::kWordBufferSize] = "";
-  for (uint32_t i = 0; i < lex->count; ++i) {
+  for (int64_t step = own >= 0 ? -1 : 0; step < static_cast<int64_t>(lex->count); ++step) {
+    uint32_t i = step < 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(step);
+    if (step >= 0 && static_cast<int32_t>(i) == own) continue;
     CLexSegment* segment = lex->segments[i];
     char candidate[talv_limits::kWordBufferSize];
     std::memcpy(candidate, segment->key, kKeySize);

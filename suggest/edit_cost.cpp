@@ -102,6 +102,11 @@ int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, 
     validRows_ = keep;
     return kEditCostAbove;
   }
+  // The rows kept may already rule the candidate out.
+  if (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
   const UsageWeights& w = weights_;
   for (uint32_t i = keep + 1; i <= length; ++i) {
     uint8_t c = t[i - 1];

@@ -85,8 +85,12 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
     edits_.Pass(shared);
     return;
   }
-  char form[kWordBufferSize];
-  Fold(candidate, length, foldAll_, foldFirst_, form);
+  char folded[kWordBufferSize];
+  const char* form = candidate;
+  if (foldAll_ || foldFirst_) {
+    Fold(candidate, length, foldAll_, foldFirst_, folded);
+    form = folded;
+  }
   int32_t edits = edits_.Cost(form, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
   if (edits == kEditCostAbove) return;
   int32_t cost = edits + fixed;

@@ -85,7 +85,7 @@ int16_t Everything(const char*, const char*) { return 100; }
 TEST(ClexUsage, EveryWordReadsBackItsBucket) {
   lexc::UsageList usage = lexc::ParseUsageList(kCounts, lexc::ListEncoding::kCp1252);
   lexc::CompileResult result = Compile(true);
-  EXPECT_EQ(result.listedWords, 19u);  // "I" takes the count of "i", "English" of "english"
+  EXPECT_EQ(result.listedWords, 20u);  // "I", "The", "Bill" and "English" by their lower-case forms
   TempDir dir;
   std::string path = dir.File("usage.clx");
   WriteFile(path, result.bytes);
@@ -100,13 +100,18 @@ TEST(ClexUsage, EveryWordReadsBackItsBucket) {
   EXPECT_EQ(CLex_Usage(&lex, "THE"), ERR_NOT_FOUND) << "exact case only";
   EXPECT_EQ(CLex_Usage(&lex, "x"), ERR_NOT_FOUND);
 
-  // The candidate walk hands over every word once, with the same bucket.
+  // The candidate walk hands over every word once, with the same bucket:
+  // the segment of the word's own key first, then the rest in index order.
   Seen seen;
   CLexScorer scorers[] = {Everything};
-  CLex_SuggestEntries(&lex, "the", 100, scorers, 1, Collect, &seen);
+  CLex_SuggestEntries(&lex, "thex", 100, scorers, 1, Collect, &seen);
+  std::vector<std::string> expected = {"the", "then", "there", "therefore"};
   std::vector<std::string> sorted = kWords;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(seen.texts, sorted);
+  for (const std::string& word : sorted) {
+    if (word.compare(0, 3, "the") != 0) expected.push_back(word);
+  }
+  EXPECT_EQ(seen.texts, expected);
   EXPECT_TRUE(seen.sharedHolds);
   for (std::size_t i = 0; i < seen.texts.size(); ++i) {
     EXPECT_EQ(seen.usages[i], lexc::UsageBucket(usage, seen.texts[i])) << seen.texts[i];
@@ -174,11 +179,11 @@ TEST(ClexUsage, AnUnsoundSectionIsIgnoredAndTheWordsStayReadable) {
       {"covers fewer index entries", with(contents, Be32(3)), true, "it does not cover the index"},
       {"counts other short words", with(contents + 4, Be32(5)), true, "it does not cover the index"},
       {"cut off before its header ends",
-       good.substr(0, at) + Be32(kFrequencyId) + Be32(6) + "\0\0\0\0\0\0", true, "cut off"},
+       good.substr(0, at) + Be32(kFrequencyId) + Be32(6) + std::string(6, '\0'), true, "cut off"},
       {"run starts beyond the section", with(contents, Be32(0x40000000)), true,
        "it does not cover the index"},
       {"a run beyond the runs", with(starts + 4, Be32(0x00FFFFFF)), false, nullptr},
-      {"runs that go backwards", with(starts + 4 * 6, Be32(0)), false, nullptr},
+      {"a run that goes backwards", with(starts + 4 * 8, Be32(0)), false, nullptr},
   };
   TempDir dir;
   std::string path = dir.File("damaged.clx");
