@@ -20,7 +20,7 @@
 //               passes, the checkers taking turns so that a busy machine
 //               slows them alike.
 //   2. suggest: ms per misspelled word at each tirvak depth, both rankings,
-//               and for the peers.
+//               and for the peers, taking turns word by word.
 //   3. quality: for each list of real misspellings (Wikipedia's and
 //               codespell's, bench/misspellings.h), on its report half: the
 //               pairs whose correction every checker accepts and whose typo
@@ -29,7 +29,8 @@
 //               five, or anywhere in the list, and ms per word. For tirvak
 //               also how often the correction survives the cut of the
 //               suggestion command (a score of 50 or more, within 20 of the
-//               first) and how many suggestions survive it.
+//               first) and how many suggestions survive it. The checkers
+//               take turns pair by pair here too.
 // Hunspell and nuspell take a twentieth of a second per suggestion list, so
 // tables 2 and 3 use fixed samples spread evenly over the pairs (200, and
 // 1000 per list).
@@ -306,13 +307,16 @@ void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& wor
 }
 
 void SuggestTable(std::vector<Checker>& checkers, const std::vector<Pair>& sample) {
-  std::vector<double> msPerWord;
-  for (Checker& checker : checkers) {
-    double seconds = SecondsOf([&] {
-      for (const Pair& pair : sample) checker.suggest(pair.typo);
-    });
-    msPerWord.push_back(seconds * 1e3 / static_cast<double>(sample.size()));
+  // The checkers take turns word by word, so that a machine busy with other
+  // work slows them alike.
+  std::vector<double> seconds(checkers.size(), 0);
+  for (const Pair& pair : sample) {
+    for (std::size_t c = 0; c < checkers.size(); ++c) {
+      seconds[c] += SecondsOf([&] { checkers[c].suggest(pair.typo); });
+    }
   }
+  std::vector<double> msPerWord;
+  for (double s : seconds) msPerWord.push_back(s * 1e3 / static_cast<double>(sample.size()));
   std::size_t peers = checkers.size() - 3;
   std::printf("\n2. suggest: %zu misspelled words (spread evenly over table 3's pairs of both "
               "lists), one call each; tirvak capacity %d\n",
@@ -369,9 +373,15 @@ void QualityTable(std::vector<Checker>& checkers, const std::string& listName,
               listName.c_str(), sample.size(), eligible, half);
   std::printf("   %-13s %6s %8s %8s %8s %9s %10s %9s %9s\n", "checker", "depth", "first", "top 5",
               "listed", "avg.len", "ms/word", "cut kept", "avg.cut");
-  for (Checker& checker : checkers) {
-    Tally tally;
-    for (const Pair& pair : sample) CountOne(checker, pair, &tally);
+  // The checkers take turns pair by pair, so that a machine busy with other
+  // work slows them alike.
+  std::vector<Tally> tallies(checkers.size());
+  for (const Pair& pair : sample) {
+    for (std::size_t c = 0; c < checkers.size(); ++c) CountOne(checkers[c], pair, &tallies[c]);
+  }
+  for (std::size_t c = 0; c < checkers.size(); ++c) {
+    const Checker& checker = checkers[c];
+    const Tally& tally = tallies[c];
     double n = static_cast<double>(sample.size());
     std::printf("   %-13s %6s %7.1f%% %7.1f%% %7.1f%% %9.2f %10.3f", checker.name.c_str(),
                 DepthLabel(checker).c_str(), Percent(tally.first, sample.size()),
@@ -382,8 +392,8 @@ void QualityTable(std::vector<Checker>& checkers, const std::string& listName,
                   static_cast<double>(tally.kept) / n);
     }
     std::printf("\n");
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
 }
 
 // The report half of a list: pairs whose correction every checker accepts
