@@ -19,14 +19,15 @@
 //   1. check:   ns per word over every word of the text, best of several
 //               passes, the checkers taking turns so that a busy machine
 //               slows them alike.
-//   2. suggest: ms per misspelled word at each tirvak depth, both rankings,
-//               and for the peers, taking turns word by word.
+//   2. suggest: ms of processor time per misspelled word at each tirvak
+//               depth, both rankings, and for the peers, taking turns word
+//               by word.
 //   3. quality: for each list of real misspellings (Wikipedia's and
 //               codespell's, bench/misspellings.h), on its report half: the
 //               pairs whose correction every checker accepts and whose typo
 //               every checker rejects (so that all share the vocabulary),
 //               how often the correction comes first, within the first
-//               five, or anywhere in the list, and ms per word. For tirvak
+//               five, or anywhere in the list, and ms of processor time per word. For tirvak
 //               also how often the correction survives the cut of the
 //               suggestion command (a score of 50 or more, within 20 of the
 //               first) and how many suggestions survive it. The checkers
@@ -43,6 +44,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -102,6 +104,15 @@ double SecondsOf(const std::function<void()>& run) {
   auto start = Clock::now();
   run();
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The processor time the process spends: suggestions do no input or output
+// once the lexicons are loaded, and other work on a shared machine does not
+// count against them as it does against the wall clock.
+double CpuSecondsOf(const std::function<void()>& run) {
+  std::clock_t start = std::clock();
+  run();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 class Tirvak {
@@ -312,7 +323,7 @@ void SuggestTable(std::vector<Checker>& checkers, const std::vector<Pair>& sampl
   std::vector<double> seconds(checkers.size(), 0);
   for (const Pair& pair : sample) {
     for (std::size_t c = 0; c < checkers.size(); ++c) {
-      seconds[c] += SecondsOf([&] { checkers[c].suggest(pair.typo); });
+      seconds[c] += CpuSecondsOf([&] { checkers[c].suggest(pair.typo); });
     }
   }
   std::vector<double> msPerWord;
@@ -345,7 +356,7 @@ struct Tally {
 
 void CountOne(const Checker& checker, const Pair& pair, Tally* tally) {
   Suggestions list;
-  tally->seconds += SecondsOf([&] { list = checker.suggest(pair.typo); });
+  tally->seconds += CpuSecondsOf([&] { list = checker.suggest(pair.typo); });
   const std::string& correction = checker.usesCp1252 ? pair.correction.cp1252 : pair.correction.utf8;
   auto at = std::find(list.texts.begin(), list.texts.end(), correction);
   tally->lengths += list.texts.size();
