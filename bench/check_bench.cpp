@@ -1,5 +1,6 @@
-// tirvak's word check and suggestions beside two open-source spelling
-// checkers, Hunspell and nuspell, run in this one process on the same words.
+// tirvak's word check and suggestions beside three open-source spelling
+// checkers, Hunspell, nuspell and Aspell, run in this one process on the same
+// words.
 //
 //   build/bin/check_bench [check] [suggest] [quality]
 //
@@ -9,21 +10,33 @@
 // tirvak is set up as the plug-in holds it: a session with its default
 // options, an empty in-memory text lexicon in slot 0 and the American
 // compressed lexicon behind it, built from the word forms of the dictionary
-// the peers load (Debian's en_US, hunspell-en-us). tirvak gets code page
-// 1252, the peers the same words in UTF-8.
+// the peers load (or the lexicon file TIRVAK_BENCH_LEXICON names). Its suggestions
+// are ranked as specified (by similarity) or, with TALV_SUGGEST_BY_USAGE_OPT,
+// by usage. Hunspell and nuspell load Debian's en_US dictionary
+// (hunspell-en-us), Aspell its en_US dictionary (aspell-en). tirvak gets code
+// page 1252, the peers the same words in UTF-8.
 //
 //   1. check:   ns per word over every word of the text, best of several
-//               passes, the three checkers taking turns so that a busy
-//               machine slows them alike; then the words Hunspell accepts
-//               and tirvak does not.
-//   2. suggest: ms per misspelled word at each tirvak depth and for the peers.
-//   3. quality: on codespell's typo->correction pairs (Debian package
-//               codespell) that have one correction which tirvak accepts,
-//               and a typo it rejects, how often the correction comes first,
-//               within the first five, or anywhere in the list.
-// The peers take about a fifth of a second per suggestion list, so tables 2
-// and 3 use fixed samples spread evenly over those pairs (200 and 1000; all
-// thirty thousand would take hours).
+//               passes, the checkers taking turns so that a busy machine
+//               slows them alike; then the words Hunspell accepts and
+//               tirvak does not.
+//   2. suggest: ms of processor time per misspelled word at each tirvak
+//               depth, both rankings, and for the peers, taking turns word
+//               by word.
+//   3. quality: for each list of real misspellings (Wikipedia's and
+//               codespell's, bench/misspellings.h), on its report half: the
+//               pairs whose correction every checker accepts and whose typo
+//               every checker rejects (so that all share the vocabulary),
+//               how often the correction comes first, within the first
+//               five, or anywhere in the list, and ms of processor time per word. For tirvak
+//               also how often the correction survives the cut of the
+//               suggestion command (a score of 50 or more, within 20 of the
+//               first) and how many suggestions survive it. The checkers
+//               take turns pair by pair here too.
+// Hunspell and nuspell take a twentieth of a second per suggestion list, so
+// tables 2 and 3 use fixed samples spread evenly over the pairs (200, and
+// 1000 per list).
+#include <aspell.h>
 #include <hunspell/hunspell.hxx>
 #include <nuspell/dictionary.hxx>
 
@@ -31,29 +44,44 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bench/bench_text.h"
+#include "bench/misspellings.h"
 #include "tirvak/talv.h"
 #include "tools/lexc/word_list.h"
 
 namespace {
 
-const std::string kLexicon = std::string(TIRVAK_LEXICON_DIR) + "/en_US1.CLX";
 const std::string kPeerDictionary = TIRVAK_PEER_DICTIONARY;
-const char* const kCodespellDictionary = TIRVAK_CODESPELL_DICTIONARY;
 
 constexpr int kCheckPasses = 5;
 constexpr std::size_t kSuggestSample = 200;
 constexpr std::size_t kQualitySample = 1000;
-constexpr int16_t kDepths[] = {0, 10, 20, 30, 50, 100};
+constexpr int16_t kDepths[] = {0, 10, 20, 30, 34, 50, 100};
+// The depth at which the ranking by usage is meant to run: every segment
+// whose key shares two of its three letters with the word.
+constexpr int16_t kUsageDepth = 34;
 constexpr int16_t kCapacity = 10;
+// The cut of the suggestion command: scores of 50 and more, within 20 of the
+// first.
+constexpr int kCutFloor = 50;
+constexpr int kCutBelowFirst = 20;
+
+std::string LexiconPath() {
+  const char* named = std::getenv("TIRVAK_BENCH_LEXICON");
+  if (named != nullptr && named[0] != '\0') return named;
+  return std::string(TIRVAK_LEXICON_DIR) + "/en_US1.CLX";
+}
 
 // One word in both encodings.
 struct Word {
@@ -66,6 +94,12 @@ struct Pair {
   Word correction;
 };
 
+// A suggestion list; scores only from tirvak.
+struct Suggestions {
+  std::vector<std::string> texts;
+  std::vector<int> scores;
+};
+
 using Clock = std::chrono::steady_clock;
 
 double SecondsOf(const std::function<void()>& run) {
@@ -74,15 +108,24 @@ double SecondsOf(const std::function<void()>& run) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The processor time the process spends: suggestions do no input or output
+// once the lexicons are loaded, and other work on a shared machine does not
+// count against them as it does against the wall clock.
+double CpuSecondsOf(const std::function<void()>& run) {
+  std::clock_t start = std::clock();
+  run();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
 class Tirvak {
  public:
-  bool Open(std::string* error) {
+  bool Open(const std::string& lexicon, std::string* error) {
     session_ = TALV_OpenSession();
     if (session_ < 0) return Fail(error, "TALV_OpenSession", session_);
     int16_t rc = TALV_CreateLex(session_, nullptr, 0x7878);
     if (rc != 0) return Fail(error, "TALV_CreateLex", rc);
-    rc = TALV_OpenLex(session_, kLexicon.c_str(), 0);
-    if (rc != 1) return Fail(error, ("TALV_OpenLex " + kLexicon).c_str(), rc);
+    rc = TALV_OpenLex(session_, lexicon.c_str(), 0);
+    if (rc != 1) return Fail(error, ("TALV_OpenLex " + lexicon).c_str(), rc);
     return true;
   }
   ~Tirvak() {
@@ -96,13 +139,17 @@ class Tirvak {
   }
   bool Correct(const std::string& word) { return Check(word) == 0; }
 
-  std::vector<std::string> Suggest(const std::string& word, int16_t depth) {
+  Suggestions Suggest(const std::string& word, int16_t depth, bool byUsage) {
+    TALV_SetOption(session_, TALV_SUGGEST_BY_USAGE_OPT, byUsage ? 1 : 0);
     char buffer[64 * kCapacity + 1];
     int16_t scores[kCapacity];
-    std::vector<std::string> list;
+    Suggestions list;
     if (TALV_Suggest(session_, word.c_str(), depth, buffer, sizeof buffer, scores, kCapacity) != 0)
       return list;
-    for (const char* p = buffer; *p != '\0'; p += list.back().size() + 1) list.emplace_back(p);
+    for (const char* p = buffer; *p != '\0'; p += list.texts.back().size() + 1) {
+      list.scores.push_back(scores[list.texts.size()]);
+      list.texts.emplace_back(p);
+    }
     return list;
   }
 
@@ -116,14 +163,58 @@ class Tirvak {
   char otherWord_[64] = {};
 };
 
-// One of the three checkers as the tables see it: code page 1252 words for
-// tirvak, UTF-8 for the peers.
+// Aspell through its library, with its default suggestion mode ("normal").
+class Aspell {
+ public:
+  bool Open(std::string* error) {
+    AspellConfig* config = new_aspell_config();
+    aspell_config_replace(config, "lang", "en_US");
+    aspell_config_replace(config, "encoding", "utf-8");
+    AspellCanHaveError* made = new_aspell_speller(config);
+    delete_aspell_config(config);
+    if (aspell_error_number(made) != 0) {
+      *error = std::string("Aspell: ") + aspell_error_message(made);
+      delete_aspell_can_have_error(made);
+      return false;
+    }
+    speller_ = to_aspell_speller(made);
+    return true;
+  }
+  ~Aspell() {
+    if (speller_ != nullptr) delete_aspell_speller(speller_);
+  }
+  bool Correct(const std::string& word) {
+    return aspell_speller_check(speller_, word.c_str(), static_cast<int>(word.size())) == 1;
+  }
+  std::vector<std::string> Suggest(const std::string& word) {
+    std::vector<std::string> out;
+    const AspellWordList* list =
+        aspell_speller_suggest(speller_, word.c_str(), static_cast<int>(word.size()));
+    AspellStringEnumeration* each = aspell_word_list_elements(list);
+    while (const char* text = aspell_string_enumeration_next(each)) out.emplace_back(text);
+    delete_aspell_string_enumeration(each);
+    return out;
+  }
+
+ private:
+  AspellSpeller* speller_ = nullptr;
+};
+
+// One of the checkers as the tables see it: code page 1252 words for tirvak,
+// UTF-8 for the peers.
 struct Checker {
   std::string name;
   int16_t depth;  // tirvak's suggestion depth; -1 for a peer
   std::function<bool(const Word&)> correct;
-  std::function<std::vector<std::string>(const Word&)> suggest;
+  std::function<Suggestions(const Word&)> suggest;
   bool usesCp1252;
+  bool scored;  // the list carries scores on the suggestion command's scale
+};
+
+struct Peers {
+  Hunspell* hunspell;
+  const nuspell::Dictionary* nuspell;
+  Aspell* aspell;
 };
 
 std::vector<Word> ToWords(const std::vector<std::string>& cp1252Words) {
@@ -142,26 +233,6 @@ bool ToWord(const std::string& utf8, Word* word) {
   return lexc::Utf8ToCp1252(utf8, &word->cp1252, &reason);
 }
 
-// Pairs with a single correction, in file order. Lines with a comma name
-// several corrections (and maybe a reason) and are passed over.
-std::vector<Pair> ReadSingleCorrections(const char* path, bool* readable) {
-  std::vector<Pair> pairs;
-  std::ifstream in(path);
-  *readable = static_cast<bool>(in);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t arrow = line.find("->");
-    if (arrow == std::string::npos || arrow == 0 || line.find(',') != std::string::npos) continue;
-    Pair pair;
-    if (ToWord(line.substr(0, arrow), &pair.typo) && ToWord(line.substr(arrow + 2), &pair.correction) &&
-        !pair.correction.utf8.empty()) {
-      pairs.push_back(std::move(pair));
-    }
-  }
-  return pairs;
-}
-
 // count items spread evenly over the whole list (all of them when it is
 // shorter), so that a sample is not the words of a few first letters.
 template <class T>
@@ -177,13 +248,48 @@ double Percent(std::size_t part, std::size_t whole) {
   return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
-void CheckTable(Tirvak& tirvak, Hunspell& hunspell, const nuspell::Dictionary& nuspell,
-                const std::vector<Word>& words) {
-  std::vector<Checker> checkers = {
-      {"tirvak", -1, [&](const Word& w) { return tirvak.Correct(w.cp1252); }, nullptr, true},
-      {"nuspell", -1, [&](const Word& w) { return nuspell.spell(w.utf8); }, nullptr, false},
-      {"hunspell", -1, [&](const Word& w) { return hunspell.spell(w.utf8); }, nullptr, false},
-  };
+Suggestions Unscored(std::vector<std::string> texts) { return {std::move(texts), {}}; }
+
+std::vector<Checker> AllCheckers(Tirvak& tirvak, const Peers& peers, bool byDepth) {
+  std::vector<Checker> checkers;
+  auto tirvakCorrect = [&tirvak](const Word& w) { return tirvak.Correct(w.cp1252); };
+  std::vector<int16_t> depths = {kUsageDepth, 50};
+  if (byDepth) depths.assign(std::begin(kDepths), std::end(kDepths));
+  for (bool byUsage : {false, true}) {
+    for (int16_t depth : depths) {
+      checkers.push_back({byUsage ? "tirvak/usage" : "tirvak/simil", depth, tirvakCorrect,
+                          [&tirvak, depth, byUsage](const Word& w) {
+                            return tirvak.Suggest(w.cp1252, depth, byUsage);
+                          },
+                          true, true});
+    }
+  }
+  const nuspell::Dictionary& nuspell = *peers.nuspell;
+  Hunspell& hunspell = *peers.hunspell;
+  Aspell& aspell = *peers.aspell;
+  checkers.push_back({"hunspell", -1, [&](const Word& w) { return hunspell.spell(w.utf8); },
+                      [&](const Word& w) { return Unscored(hunspell.suggest(w.utf8)); }, false, false});
+  checkers.push_back({"nuspell", -1, [&](const Word& w) { return nuspell.spell(w.utf8); },
+                      [&](const Word& w) {
+                        std::vector<std::string> out;
+                        nuspell.suggest(w.utf8, out);
+                        return Unscored(std::move(out));
+                      },
+                      false, false});
+  checkers.push_back({"aspell", -1, [&](const Word& w) { return aspell.Correct(w.utf8); },
+                      [&](const Word& w) { return Unscored(aspell.Suggest(w.utf8)); }, false, false});
+  return checkers;
+}
+
+std::string DepthLabel(const Checker& checker) {
+  return checker.depth < 0 ? "-" : std::to_string(checker.depth);
+}
+
+void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& words) {
+  std::vector<Checker> all = AllCheckers(tirvak, peers, false);
+  std::vector<Checker> checkers = {all[0]};
+  checkers.insert(checkers.end(), all.end() - 3, all.end());
+  checkers[0].name = "tirvak";
   std::vector<double> best(checkers.size(), 1e300);
   std::vector<std::size_t> accepted(checkers.size(), 0);
   // Pass 0 warms the caches and counts; the others are timed.
@@ -203,19 +309,20 @@ void CheckTable(Tirvak& tirvak, Hunspell& hunspell, const nuspell::Dictionary& n
   auto nsPerWord = [&](std::size_t c) { return best[c] * 1e9 / static_cast<double>(words.size()); };
   std::printf("\n1. check: every word of the text, %zu words; best of %d passes\n", words.size(),
               kCheckPasses);
-  std::printf("   %-10s %10s %10s\n", "checker", "ns/word", "accepted");
+  std::printf("   %-10s %10s %10s %14s\n", "checker", "ns/word", "accepted", "tirvak/peer");
   for (std::size_t c = 0; c < checkers.size(); ++c) {
-    std::printf("   %-10s %10.1f %9.2f%%\n", checkers[c].name.c_str(), nsPerWord(c),
+    std::printf("   %-10s %10.1f %9.2f%%", checkers[c].name.c_str(), nsPerWord(c),
                 Percent(accepted[c], words.size()));
+    if (c > 0) std::printf(" %14.3f", nsPerWord(0) / nsPerWord(c));
+    std::printf("\n");
   }
-  std::printf("   tirvak/nuspell  %.3f   (target <= 0.5)\n", nsPerWord(0) / nsPerWord(1));
-  std::printf("   tirvak/hunspell %.3f\n", nsPerWord(0) / nsPerWord(2));
+  std::printf("   target: tirvak/nuspell <= 0.5\n");
 
   // tirvak's lexicon holds the word forms of the dictionary Hunspell loads,
   // so every word Hunspell accepts should be correct for tirvak too.
   std::set<std::string> missed;
   for (const Word& w : words) {
-    if (hunspell.spell(w.utf8) && !tirvak.Correct(w.cp1252)) missed.insert(w.utf8);
+    if (peers.hunspell->spell(w.utf8) && !tirvak.Correct(w.cp1252)) missed.insert(w.utf8);
   }
   std::printf("   accepted by hunspell, not by tirvak: %zu distinct words", missed.size());
   std::size_t shown = 0;
@@ -225,90 +332,117 @@ void CheckTable(Tirvak& tirvak, Hunspell& hunspell, const nuspell::Dictionary& n
   std::printf("\n");
 }
 
-std::vector<Checker> SuggestCheckers(Tirvak& tirvak, Hunspell& hunspell,
-                                     const nuspell::Dictionary& nuspell) {
-  std::vector<Checker> checkers;
-  for (int16_t depth : kDepths) {
-    checkers.push_back({"tirvak", depth, nullptr,
-                        [&tirvak, depth](const Word& w) { return tirvak.Suggest(w.cp1252, depth); },
-                        true});
-  }
-  checkers.push_back({"nuspell", -1, nullptr,
-                      [&](const Word& w) {
-                        std::vector<std::string> out;
-                        nuspell.suggest(w.utf8, out);
-                        return out;
-                      },
-                      false});
-  checkers.push_back({"hunspell", -1, nullptr,
-                      [&](const Word& w) { return hunspell.suggest(w.utf8); }, false});
-  return checkers;
-}
-
-std::string DepthLabel(const Checker& checker) {
-  return checker.depth < 0 ? "-" : std::to_string(checker.depth);
-}
-
 void SuggestTable(std::vector<Checker>& checkers, const std::vector<Pair>& sample) {
-  std::vector<double> msPerWord;
-  for (Checker& checker : checkers) {
-    double seconds = SecondsOf([&] {
-      for (const Pair& pair : sample) checker.suggest(pair.typo);
-    });
-    msPerWord.push_back(seconds * 1e3 / static_cast<double>(sample.size()));
-  }
-  double nuspellMs = msPerWord[checkers.size() - 2];
-  double hunspellMs = msPerWord[checkers.size() - 1];
-  std::printf("\n2. suggest: %zu misspelled words (codespell typos spread evenly over the pairs "
-              "of table 3's list), one call each; tirvak capacity %d\n",
-              sample.size(), kCapacity);
-  std::printf("   %-10s %6s %10s %16s %16s\n", "checker", "depth", "ms/word", "tirvak/nuspell",
-              "tirvak/hunspell");
-  for (std::size_t c = 0; c < checkers.size(); ++c) {
-    if (checkers[c].depth >= 0) {
-      std::printf("   %-10s %6s %10.3f %16.3f %16.3f\n", checkers[c].name.c_str(),
-                  DepthLabel(checkers[c]).c_str(), msPerWord[c], msPerWord[c] / nuspellMs,
-                  msPerWord[c] / hunspellMs);
-    } else {
-      std::printf("   %-10s %6s %10.3f\n", checkers[c].name.c_str(), "-", msPerWord[c]);
+  // The checkers take turns word by word, so that a machine busy with other
+  // work slows them alike.
+  std::vector<double> seconds(checkers.size(), 0);
+  for (const Pair& pair : sample) {
+    for (std::size_t c = 0; c < checkers.size(); ++c) {
+      seconds[c] += CpuSecondsOf([&] { checkers[c].suggest(pair.typo); });
     }
+  }
+  std::vector<double> msPerWord;
+  for (double s : seconds) msPerWord.push_back(s * 1e3 / static_cast<double>(sample.size()));
+  std::size_t peers = checkers.size() - 3;
+  std::printf("\n2. suggest: %zu misspelled words (spread evenly over table 3's pairs of both "
+              "lists), one call each; tirvak capacity %d\n",
+              sample.size(), kCapacity);
+  std::printf("   %-13s %6s %10s %15s %15s %15s\n", "checker", "depth", "ms/word", "/hunspell",
+              "/nuspell", "/aspell");
+  for (std::size_t c = 0; c < checkers.size(); ++c) {
+    std::printf("   %-13s %6s %10.3f", checkers[c].name.c_str(), DepthLabel(checkers[c]).c_str(),
+                msPerWord[c]);
+    if (c < peers) {
+      for (std::size_t p = peers; p < checkers.size(); ++p) std::printf(" %15.3f", msPerWord[c] / msPerWord[p]);
+    }
+    std::printf("\n");
   }
 }
 
-void QualityTable(std::vector<Checker>& checkers, const std::vector<Pair>& sample,
-                  std::size_t eligible, std::size_t singles) {
-  std::printf("\n3. quality: %zu of the %zu eligible codespell pairs (spread evenly; eligible: "
-              "one correction, tirvak accepts it and rejects the typo; %zu pairs have one "
-              "correction)\n",
-              sample.size(), eligible, singles);
-  std::printf("   %-10s %6s %8s %8s %8s %9s %10s\n", "checker", "depth", "first", "top 5", "listed",
-              "avg.len", "ms/word");
-  for (Checker& checker : checkers) {
-    std::size_t first = 0;
-    std::size_t topFive = 0;
-    std::size_t listed = 0;
-    std::size_t lengths = 0;
-    double seconds = 0;
-    for (const Pair& pair : sample) {
-      std::vector<std::string> list;
-      seconds += SecondsOf([&] { list = checker.suggest(pair.typo); });
-      const std::string& correction = checker.usesCp1252 ? pair.correction.cp1252 : pair.correction.utf8;
-      auto at = std::find(list.begin(), list.end(), correction);
-      if (at != list.end()) {
-        auto rank = at - list.begin();
-        first += rank == 0 ? 1 : 0;
-        topFive += rank < 5 ? 1 : 0;
-        ++listed;
-      }
-      lengths += list.size();
+struct Tally {
+  std::size_t first = 0;
+  std::size_t topFive = 0;
+  std::size_t listed = 0;
+  std::size_t lengths = 0;
+  std::size_t survives = 0;  // the correction survives the command's cut
+  std::size_t kept = 0;      // suggestions that survive it
+  double seconds = 0;
+};
+
+void CountOne(const Checker& checker, const Pair& pair, Tally* tally) {
+  Suggestions list;
+  tally->seconds += CpuSecondsOf([&] { list = checker.suggest(pair.typo); });
+  const std::string& correction = checker.usesCp1252 ? pair.correction.cp1252 : pair.correction.utf8;
+  auto at = std::find(list.texts.begin(), list.texts.end(), correction);
+  tally->lengths += list.texts.size();
+  std::size_t keptHere = 0;
+  if (checker.scored) {
+    for (int score : list.scores) {
+      if (score >= kCutFloor && score >= list.scores[0] - kCutBelowFirst) ++keptHere;
     }
-    std::printf("   %-10s %6s %7.1f%% %7.1f%% %7.1f%% %9.2f %10.3f\n", checker.name.c_str(),
-                DepthLabel(checker).c_str(), Percent(first, sample.size()),
-                Percent(topFive, sample.size()), Percent(listed, sample.size()),
-                static_cast<double>(lengths) / static_cast<double>(sample.size()),
-                seconds * 1e3 / static_cast<double>(sample.size()));
-    std::fflush(stdout);
+    tally->kept += keptHere;
   }
+  if (at == list.texts.end()) return;
+  auto rank = static_cast<std::size_t>(at - list.texts.begin());
+  tally->first += rank == 0 ? 1 : 0;
+  tally->topFive += rank < 5 ? 1 : 0;
+  ++tally->listed;
+  // The cut keeps a prefix of the list, since scores descend.
+  if (checker.scored && rank < keptHere) ++tally->survives;
+}
+
+void QualityTable(std::vector<Checker>& checkers, const std::string& listName,
+                  const std::vector<Pair>& sample, std::size_t eligible, std::size_t half) {
+  std::printf("\n3. quality, %s list: %zu of the %zu eligible pairs of its report half (%zu pairs "
+              "with one correction; eligible: every checker accepts the correction and rejects "
+              "the typo)\n",
+              listName.c_str(), sample.size(), eligible, half);
+  std::printf("   %-13s %6s %8s %8s %8s %9s %10s %9s %9s\n", "checker", "depth", "first", "top 5",
+              "listed", "avg.len", "ms/word", "cut kept", "avg.cut");
+  // The checkers take turns pair by pair, so that a machine busy with other
+  // work slows them alike.
+  std::vector<Tally> tallies(checkers.size());
+  for (const Pair& pair : sample) {
+    for (std::size_t c = 0; c < checkers.size(); ++c) CountOne(checkers[c], pair, &tallies[c]);
+  }
+  for (std::size_t c = 0; c < checkers.size(); ++c) {
+    const Checker& checker = checkers[c];
+    const Tally& tally = tallies[c];
+    double n = static_cast<double>(sample.size());
+    std::printf("   %-13s %6s %7.1f%% %7.1f%% %7.1f%% %9.2f %10.3f", checker.name.c_str(),
+                DepthLabel(checker).c_str(), Percent(tally.first, sample.size()),
+                Percent(tally.topFive, sample.size()), Percent(tally.listed, sample.size()),
+                static_cast<double>(tally.lengths) / n, tally.seconds * 1e3 / n);
+    if (checker.scored) {
+      std::printf(" %8.1f%% %9.2f", Percent(tally.survives, sample.size()),
+                  static_cast<double>(tally.kept) / n);
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
+// The report half of a list: pairs whose correction every checker accepts
+// and whose typo every checker rejects.
+std::vector<Pair> EligiblePairs(const bench::MisspellingList& list, std::vector<Checker>& checkers,
+                                std::size_t* half) {
+  std::vector<Pair> eligible;
+  *half = 0;
+  for (const bench::Misspelling& m : list.pairs) {
+    if (bench::HalfOf(m.typo) != bench::Half::kReport) continue;
+    Pair pair;
+    if (!ToWord(m.typo, &pair.typo) || !ToWord(m.correction, &pair.correction)) continue;
+    ++*half;
+    bool ok = true;
+    for (Checker& checker : checkers) {
+      if (!checker.correct(pair.correction) || checker.correct(pair.typo)) {
+        ok = false;
+        break;
+      }
+    }
+    if (ok) eligible.push_back(std::move(pair));
+  }
+  return eligible;
 }
 
 int Run(bool check, bool suggest, bool quality) {
@@ -319,9 +453,10 @@ int Run(bool check, bool suggest, bool quality) {
                  textPath.c_str());
     return 1;
   }
+  std::string lexicon = LexiconPath();
   Tirvak tirvak;
   std::string error;
-  if (!tirvak.Open(&error)) {
+  if (!tirvak.Open(lexicon, &error)) {
     std::fprintf(stderr, "check_bench: %s\n", error.c_str());
     return 1;
   }
@@ -335,41 +470,59 @@ int Run(bool check, bool suggest, bool quality) {
   Hunspell hunspell(aff.c_str(), dic.c_str());
   nuspell::Dictionary nuspell;
   nuspell.load_aff_dic(aff);
-
-  bool readable = false;
-  std::vector<Pair> singles = ReadSingleCorrections(kCodespellDictionary, &readable);
-  if (!readable || singles.empty()) {
-    std::fprintf(stderr, "check_bench: needs %s (codespell): run scripts/install-deps\n",
-                 kCodespellDictionary);
+  Aspell aspell;
+  if (!aspell.Open(&error)) {
+    std::fprintf(stderr, "check_bench: %s (aspell-en): run scripts/install-deps\n", error.c_str());
     return 1;
   }
-  std::vector<Pair> eligible;
-  for (const Pair& pair : singles) {
-    if (tirvak.Check(pair.correction.cp1252) == 0 &&
-        (tirvak.Check(pair.typo.cp1252) & CHECK_MISSPELLED) != 0) {
-      eligible.push_back(pair);
-    }
+  Peers peers{&hunspell, &nuspell, &aspell};
+
+  std::vector<std::string> problems;
+  std::vector<bench::MisspellingList> lists = bench::ReadMisspellingLists(&problems);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) std::fprintf(stderr, "check_bench: needs %s\n", p.c_str());
+    return 1;
   }
 
   std::printf("text: %s\n", textPath.c_str());
   std::printf("tirvak: %s behind an empty in-memory text lexicon, default options\n",
-              kLexicon.c_str());
-  std::printf("peers: Hunspell %s and nuspell %s, dictionary %s.aff/.dic\n", TIRVAK_HUNSPELL_VERSION,
-              TIRVAK_NUSPELL_VERSION, kPeerDictionary.c_str());
-  std::printf("pairs: %s\n", kCodespellDictionary);
+              lexicon.c_str());
+  std::printf("peers: Hunspell %s and nuspell %s with %s.aff/.dic; Aspell %s with en_US\n",
+              TIRVAK_HUNSPELL_VERSION, TIRVAK_NUSPELL_VERSION, kPeerDictionary.c_str(),
+              TIRVAK_ASPELL_VERSION);
+  for (const bench::MisspellingList& list : lists) {
+    std::printf("misspellings, %s: %s\n", list.name.c_str(), list.path.c_str());
+  }
   std::fflush(stdout);
 
-  if (check) CheckTable(tirvak, hunspell, nuspell, words);
+  if (check) CheckTable(tirvak, peers, words);
   std::fflush(stdout);
   if (!suggest && !quality) return 0;
 
-  std::vector<Checker> checkers = SuggestCheckers(tirvak, hunspell, nuspell);
   // The deepest search reads every segment of the lexicon once, so that no
   // timed call pays for the first reads.
-  tirvak.Suggest("warmup", 100);
-  if (suggest) SuggestTable(checkers, EvenSample(eligible, kSuggestSample));
+  tirvak.Suggest("warmup", 100, false);
+  std::vector<Checker> checkers = AllCheckers(tirvak, peers, false);
+  std::vector<std::vector<Pair>> eligible;
+  std::vector<std::size_t> halves;
+  std::vector<Pair> everyPair;
+  for (const bench::MisspellingList& list : lists) {
+    std::size_t half = 0;
+    eligible.push_back(EligiblePairs(list, checkers, &half));
+    halves.push_back(half);
+    everyPair.insert(everyPair.end(), eligible.back().begin(), eligible.back().end());
+  }
+  if (suggest) {
+    std::vector<Checker> byDepth = AllCheckers(tirvak, peers, true);
+    SuggestTable(byDepth, EvenSample(everyPair, kSuggestSample));
+  }
   std::fflush(stdout);
-  if (quality) QualityTable(checkers, EvenSample(eligible, kQualitySample), eligible.size(), singles.size());
+  if (quality) {
+    for (std::size_t l = 0; l < lists.size(); ++l) {
+      QualityTable(checkers, lists[l].name, EvenSample(eligible[l], kQualitySample),
+                   eligible[l].size(), halves[l]);
+    }
+  }
   return 0;
 }
 

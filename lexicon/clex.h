@@ -20,7 +20,10 @@ struct CLexSegment {
   uint64_t lastUse;    // use counter at the latest access; 0 until first use
   uint32_t validSize;  // while loaded: the bytes that hold whole, well-formed entries
   uint8_t key[clex_limits::kKeySize];  // the first three bytes of its words
-  uint8_t hasJumpTable;                // while loaded: 1 when a jump table follows the bytes
+  // While loaded: 1 when a jump table follows the bytes, and 1 when the
+  // words' frequency buckets follow them (after the jump table, if any).
+  uint8_t hasJumpTable : 1;
+  uint8_t hasUsage : 1;
 };
 static_assert(sizeof(CLexSegment) == 32, "carved from the pool by the thousand");
 
@@ -58,6 +61,14 @@ struct CLex {
   uint32_t simpleSuffixCount;
   uint32_t extendedSuffixCount;
   char path[clex_limits::kPathBufferSize];  // reopened by every segment load
+  // The frequency section (clex_usage.cpp), when the file has a sound one:
+  // where its run starts and runs lie in the file, and one bucket per index
+  // entry for the one- and two-character words (0 at a segment's entry).
+  // usageOfIndex is null without the section.
+  uint8_t* usageOfIndex;
+  uint32_t usageStartsAt;  // file offset of the run starts
+  uint32_t usageRunsAt;    // file offset of the runs
+  uint32_t usageRunsLength;
   CLexPool pool;
   char* simpleSuffixText;
   char* extendedSuffixText;
@@ -110,6 +121,36 @@ void CLex_Suggest(CLex* lex, const char* word, int16_t depth, CLexScorer scorer,
 
 // What CLex_Find answers for a word it holds.
 inline constexpr int16_t kCLexFound = 'i';
+
+// How common a stored word is, from the lexicon's frequency section: 0 when
+// the frequency list the lexicon was built with does not have it, else 1 to
+// 255, 255 for the list's most common word and each step down a tenth of a
+// natural log rarer. kCLexNoUsage when the lexicon (or the damaged segment
+// that holds the word) has no frequencies.
+inline constexpr int16_t kCLexNoUsage = -1;
+inline constexpr int16_t kCLexTopUsage = 255;
+
+// The bucket of a word held with exactly this case, kCLexNoUsage, or
+// ERR_NOT_FOUND (or the code of a failed segment load) when not held.
+int16_t CLex_Usage(CLex* lex, const char* word);
+
+// One stored word as the candidate walk hands it over.
+struct CLexEntryView {
+  const char* text;  // NUL-terminated, at most 63 bytes
+  uint32_t length;
+  // Leading bytes the text surely shares with the text of the previous call
+  // in the same walk (0 for the first): it may share more.
+  uint32_t shared;
+  int16_t usage;  // bucket, or kCLexNoUsage
+};
+using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
+
+// Hands every one- and two-character word, and every word of each segment
+// whose key scores at least 100 - depth against the word's first three
+// characters by any of the scorers, to the visitor once: the segment of the
+// word's own first three characters first, then the rest in index order.
+void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
+                         int scorerCount, CLexEntryVisitor visitor, void* context);
 
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above

@@ -31,6 +31,8 @@
 //       A one- or two-character word is an entry of its own whose key is the
 //       word padded with NUL bytes; its offset and size mean nothing.
 //   5   data: the segments' bytes. Required.
+//   0x46524551 ("FREQ"): frequencies, one bucket per word. Optional; read
+//       by clex_usage.cpp, where its contents are described.
 //   other ids are skipped by their length.
 //
 // A segment: one entry per word, ascending as unsigned bytes, each word
@@ -73,6 +75,7 @@ enum SectionId : uint32_t {
   kSuffixSection = 3,
   kIndexSection = 4,
   kDataSection = 5,
+  kFrequencySection = 0x46524551,  // "FREQ"
 };
 
 constexpr uint32_t kIndexEntrySize = 11;
@@ -125,6 +128,9 @@ struct OpenState {
   bool sawIndex = false;
   bool sawData = false;
   uint32_t dataLength = 0;
+  bool sawFrequencies = false;
+  uint64_t frequenciesAt = 0;
+  uint32_t frequenciesLength = 0;
 };
 
 int16_t Invalid(const OpenState& s) {
@@ -302,6 +308,15 @@ int16_t ReadSection(OpenState& s, uint32_t id, uint32_t length) {
       lex->dataStart = static_cast<uint32_t>(s.cursor.position);
       s.dataLength = length;
       return s.cursor.Skip(length) ? 0 : ReadError(s);
+    case kFrequencySection:
+      // Read once the index is known (ClexOpenUsage); a second one is
+      // skipped like an unknown section.
+      if (!s.sawFrequencies) {
+        s.sawFrequencies = true;
+        s.frequenciesAt = s.cursor.position;
+        s.frequenciesLength = length;
+      }
+      return s.cursor.Skip(length) ? 0 : ReadError(s);
     default:
       return s.cursor.Skip(length) ? 0 : ReadError(s);
   }
@@ -445,6 +460,9 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
   }
   if (result == 0) result = CheckWholeLexicon(s);
   if (result == 0) result = CheckBudget(s, budget);
+  if (result == 0 && s.sawFrequencies) {
+    ClexOpenUsage(lex, file, s.frequenciesAt, s.frequenciesLength);
+  }
   if (result == 0 && budget != 0) {
     lex->lruLinks = static_cast<uint32_t*>(PlatformAlloc(2 * sizeof(uint32_t) * lex->count));
     if (lex->lruLinks == nullptr) result = OutOfMemory(s);
@@ -470,6 +488,7 @@ void CLex_Close(CLex* lex) {
   PlatformFree(lex->keys);
   PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
+  PlatformFree(lex->usageOfIndex);
   CLexPoolFree(&lex->pool);
   PlatformFree(lex->simpleSuffixes);
   PlatformFree(lex->extendedSuffixes);

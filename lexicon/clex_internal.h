@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lexicon/clex.h"
+#include "platform/file.h"
 
 // Every multi-byte number of the file is stored most significant byte first.
 inline uint32_t ClexBigEndian32(const uint8_t* bytes) {
@@ -63,6 +64,28 @@ inline uint32_t ClexJumpOffset(const CLexSegment* segment, uint32_t i) {
   std::memcpy(&offset, segment->data + segment->size + 4 + 2 * ClexJumpCount(segment) + 4 * i, 4);
   return offset;
 }
+// The bytes a loaded segment's jump table takes after its bytes (0 without).
+inline std::size_t ClexJumpTableBytes(const CLexSegment* segment) {
+  return segment->hasJumpTable == 0 ? 0 : 4 + std::size_t{6} * ClexJumpCount(segment);
+}
+
+// The frequency buckets of a loaded segment's words, in entry order, after
+// its bytes and jump table (native order): a 32-bit count, then one byte per
+// word. Null, with *count 0, when the segment has none.
+inline const uint8_t* ClexUsageRun(const CLexSegment* segment, uint32_t* count) {
+  *count = 0;
+  if (segment->hasUsage == 0) return nullptr;
+  const uint8_t* at = segment->data + segment->size + ClexJumpTableBytes(segment);
+  std::memcpy(count, at, 4);
+  return at + 4;
+}
+// The bucket of the segment's entry number ordinal (from 0), or kCLexNoUsage.
+inline int16_t ClexUsageOfEntry(const CLexSegment* segment, uint32_t ordinal) {
+  uint32_t count;
+  const uint8_t* run = ClexUsageRun(segment, &count);
+  return ordinal < count ? run[ordinal] : kCLexNoUsage;
+}
+
 // The jump key of the characters after a word's key: its fourth and fifth.
 inline uint16_t ClexJumpKeyOf(const uint8_t* rest) {
   return rest[0] == 0 ? 0 : static_cast<uint16_t>((rest[0] << 8) | rest[1]);
@@ -108,3 +131,16 @@ const char* ClexExtendedSuffix(const CLex* lex, uint8_t index);
 // than 63 bytes.
 bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
                      char word[talv_limits::kWordBufferSize], uint32_t* length);
+
+// The frequency section (clex_usage.cpp). At open, with the file still open
+// and every other section read: takes the section at sectionAt (its contents,
+// length bytes) when it is sound, else leaves the lexicon without
+// frequencies and logs why. Never fails the open: the words are readable
+// without their frequencies.
+void ClexOpenUsage(CLex* lex, PlatformFile file, uint64_t sectionAt, uint32_t length);
+// At a segment load, with the file open: the buckets of segment number index,
+// at most maxWords of them (the segment's whole entries), in a new block
+// (count then bytes, as ClexUsageRun reads them) of *bytes bytes; null when
+// the lexicon has none or the section's run for it is unsound.
+uint8_t* ClexReadUsageRun(CLex* lex, PlatformFile file, uint32_t index, uint32_t maxWords,
+                          std::size_t* bytes);

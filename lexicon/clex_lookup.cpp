@@ -291,3 +291,67 @@ void CLex_Suggest(CLex* lex, const char* word, int16_t depth, CLexScorer scorer,
     CLex_Scan(lex, segment, word, visitor, context);
   }
 }
+
+namespace {
+
+uint32_t SharedPrefix(const char* a, const char* b, uint32_t most) {
+  uint32_t n = 0;
+  while (n < most && a[n] != '\0' && a[n] == b[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
+                         int scorerCount, CLexEntryVisitor visitor, void* context) {
+  char prefix[kKeySize + 1];
+  StrCopy(prefix, sizeof prefix, word);
+  int threshold = 100 - depth;
+  // The segment of the word's own first three characters holds the likeliest
+  // candidates; offered first, they let a visitor that keeps the best few
+  // pass over the rest sooner. The others follow in index order.
+  uint8_t ownKey[kKeySize];
+  ClexKeyOf(word, ownKey);
+  int32_t own = ownKey[2] != 0 ? ClexFindSegment(lex, ownKey) : -1;
+  // The text handed over last, so that each call can say how much of it the
+  // next text keeps.
+  char previous[talv_limits::kWordBufferSize] = "";
+  for (int64_t step = own >= 0 ? -1 : 0; step < static_cast<int64_t>(lex->count); ++step) {
+    uint32_t i = step < 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(step);
+    if (step >= 0 && static_cast<int32_t>(i) == own) continue;
+    CLexSegment* segment = lex->segments[i];
+    char candidate[talv_limits::kWordBufferSize];
+    std::memcpy(candidate, segment->key, kKeySize);
+    candidate[kKeySize] = '\0';
+    if (segment->key[2] == 0) {
+      // A one- or two-character word: the key is the word.
+      int16_t usage = lex->usageOfIndex != nullptr ? lex->usageOfIndex[i] : kCLexNoUsage;
+      uint32_t length = static_cast<uint32_t>(StrLen(candidate));
+      visitor({candidate, length, SharedPrefix(previous, candidate, length), usage}, context);
+      std::memcpy(previous, candidate, length + 1);
+      continue;
+    }
+    bool wanted = false;
+    for (int k = 0; k < scorerCount && !wanted; ++k) wanted = scorers[k](prefix, candidate) >= threshold;
+    if (!wanted) continue;
+    // A segment that cannot be loaded is skipped; loadSeg has logged why.
+    if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
+    uint32_t length = kKeySize;
+    uint32_t shared = SharedPrefix(previous, candidate, kKeySize);
+    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+    uint32_t ordinal = 0;
+    for (; cursor.Remaining() > 0; ++ordinal) {
+      // The entry keeps the key and its prefix count of the word before it.
+      uint32_t kept = kKeySize + *cursor.at;
+      // Within the valid size every entry decodes (checked at load).
+      if (!ClexDecodeEntry(lex, &cursor, candidate, &length)) break;
+      if (ordinal > 0) shared = kept < length ? kept : length;
+      visitor({candidate, length, shared, ClexUsageOfEntry(segment, ordinal)}, context);
+    }
+    if (ordinal > 0 && cursor.Remaining() == 0) {
+      std::memcpy(previous, candidate, length + 1);
+    } else if (ordinal > 0) {
+      previous[0] = '\0';
+    }
+  }
+}

@@ -59,6 +59,7 @@ void Evict(CLex* lex, uint32_t index) {
   segment->data = nullptr;
   segment->validSize = 0;
   segment->hasJumpTable = 0;
+  segment->hasUsage = 0;
   lex->freeBudget += segment->size;
 }
 
@@ -73,7 +74,7 @@ struct Restarts {
 // The bytes of data that hold whole entries, each above the one before, and
 // the entries among them that start afresh.
 uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t* data,
-                      Restarts* restarts) {
+                      Restarts* restarts, uint32_t* entries) {
   char word[talv_limits::kWordBufferSize];
   char previous[talv_limits::kWordBufferSize];
   std::memcpy(word, segment->key, kKeySize);
@@ -97,29 +98,37 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
       ++restarts->count;
     }
     valid = static_cast<uint32_t>(cursor.at - data);
+    ++*entries;
   }
   return valid;
 }
 
-// Moves a large segment's bytes into a block with room for its jump table
-// after them. Without the memory the segment simply has no table.
-void AddJumpTable(CLexSegment* segment, const Restarts& restarts) {
-  if (segment->size < clex_limits::kJumpTableMinSegment || restarts.count < 2 ||
-      restarts.count > clex_limits::kMaxJumps) {
-    return;
-  }
-  uint32_t count = restarts.count;
+// Moves the segment's bytes into a block with room after them for a large
+// segment's jump table, then for the words' frequency buckets (usage, of
+// usageBytes bytes, when not null). Without the memory the segment simply
+// has neither.
+void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const uint8_t* usage,
+                          std::size_t usageBytes) {
+  bool jumps = segment->size >= clex_limits::kJumpTableMinSegment && restarts.count >= 2 &&
+               restarts.count <= clex_limits::kMaxJumps;
+  if (!jumps && usage == nullptr) return;
+  uint32_t count = jumps ? restarts.count : 0;
   // In size_t, so that a segment near 4 GiB cannot wrap the block's size.
-  std::size_t bytes = std::size_t{segment->size} + 4 + std::size_t{6} * count;
+  std::size_t jumpBytes = jumps ? 4 + std::size_t{6} * count : 0;
+  std::size_t bytes = std::size_t{segment->size} + jumpBytes + usageBytes;
   auto* block = static_cast<uint8_t*>(PlatformAlloc(bytes));
   if (block == nullptr) return;
   std::memcpy(block, segment->data, segment->size);
-  std::memcpy(block + segment->size, &count, 4);
-  std::memcpy(block + segment->size + 4, restarts.keys, 2 * count);
-  std::memcpy(block + segment->size + 4 + 2 * count, restarts.offsets, 4 * count);
+  if (jumps) {
+    std::memcpy(block + segment->size, &count, 4);
+    std::memcpy(block + segment->size + 4, restarts.keys, 2 * count);
+    std::memcpy(block + segment->size + 4 + 2 * count, restarts.offsets, 4 * count);
+  }
+  if (usage != nullptr) std::memcpy(block + segment->size + jumpBytes, usage, usageBytes);
   PlatformFree(segment->data);
   segment->data = block;
-  segment->hasJumpTable = 1;
+  segment->hasJumpTable = jumps ? 1 : 0;
+  segment->hasUsage = usage != nullptr ? 1 : 0;
 }
 
 }  // namespace
@@ -212,12 +221,20 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
     PlatformClose(file);
     return ERR_BAD_FORMAT;
   }
-  PlatformClose(file);
 
   segment->data = bytes;
   Restarts restarts;
-  segment->validSize = CheckEntries(lex, segment, bytes, &restarts);
-  AddJumpTable(segment, restarts);
+  uint32_t entries = 0;
+  segment->validSize = CheckEntries(lex, segment, bytes, &restarts, &entries);
+  std::size_t usageBytes = 0;
+  uint8_t* usage = nullptr;
+  if (lex->usageOfIndex != nullptr) {
+    int32_t index = ClexFindSegment(lex, segment->key);
+    if (index >= 0) usage = ClexReadUsageRun(lex, file, static_cast<uint32_t>(index), entries, &usageBytes);
+  }
+  PlatformClose(file);
+  AddJumpTableAndUsage(segment, restarts, usage, usageBytes);
+  PlatformFree(usage);
   if (segment->validSize < segment->size) {
     LogMessage("loadSeg: damaged segment at %lu in %s",
                static_cast<unsigned long>(segment->offset) + segment->validSize, lex->path);

@@ -10,6 +10,7 @@
 #include "lexicon/lex_slot.h"
 #include "suggest/phonetic.h"
 #include "suggest/typo_score.h"
+#include "suggest/usage_suggest.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -83,6 +84,9 @@ void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t d
 }
 
 int16_t collectSuggestions(Session* session, const char* word, int16_t depth, SuggestionList* list) {
+  if ((session->options & TALV_SUGGEST_BY_USAGE_OPT) != 0) {
+    return collectSuggestionsByUsage(session, word, depth, list);
+  }
   for (int i = talv_limits::kMaxLexicons - 1; i >= 0; --i) {
     LexSlot* slot = session->lexicons[i];
     if (slot != nullptr) suggestFromLex(session, slot, word, depth, list);

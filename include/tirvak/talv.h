@@ -73,6 +73,11 @@ extern "C" {
 #define TALV_STRIP_POSSESSIVES_OPT       0x10000u
 #define TALV_IGNORE_NON_ALPHA_WORD_OPT   0x20000u
 #define TALV_IGNORE_DOMAIN_NAMES_OPT     0x40000u
+/* Ranks suggestions by how likely each is what the writer meant: a typing
+ * error model over every candidate the search reaches, and how common each
+ * word is. Off in a new session; off, suggestions are ranked by the
+ * typographical and phonetic scores alone. */
+#define TALV_SUGGEST_BY_USAGE_OPT        0x80000u
 /* Not a bit: reaches the session's language id. */
 #define TALV_LANGUAGE_OPT                0x80000002u
 

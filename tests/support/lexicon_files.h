@@ -11,4 +11,9 @@ namespace tirvak_test {
 void WriteClexFile(const std::string& path, const std::vector<std::string>& words,
                    uint16_t language);
 
+// The same with a frequency section: counts gives "word count" lines as a
+// frequency list holds them.
+void WriteClexFileWithUsage(const std::string& path, const std::vector<std::string>& words,
+                            uint16_t language, const std::string& counts);
+
 }  // namespace tirvak_test

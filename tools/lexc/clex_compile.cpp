@@ -7,12 +7,16 @@
 
 #include "lexicon/clex_limits.h"
 #include "tools/lexc/word_list.h"
+#include "tools/lexc/word_usage.h"
 
 namespace lexc {
 
 namespace {
 
 using clex_limits::kKeySize;
+
+// The frequency section's id: the bytes "FREQ".
+constexpr uint32_t kFrequencySectionId = 0x46524551;
 
 enum class TableKind { kSimple, kExtended };
 
@@ -268,6 +272,37 @@ std::vector<std::string> KeepUsed(const std::vector<std::string>& table,
   return kept;
 }
 
+// The frequency section (described in lexicon/clex_usage.cpp): the words are
+// sorted and unique, in the order GroupWords made the index from them.
+std::string UsageSection(const std::vector<IndexEntry>& index, const std::vector<std::string>& words,
+                         const UsageList& usage, std::size_t* listed) {
+  std::string shortBuckets;
+  std::string runs;
+  std::string starts;
+  std::size_t next = 0;
+  auto bucketOfNext = [&] {
+    uint8_t bucket = UsageBucket(usage, words[next++]);
+    *listed += bucket > 0 ? 1 : 0;
+    return static_cast<char>(bucket);
+  };
+  for (const IndexEntry& ie : index) {
+    AppendBigEndian32(&starts, static_cast<uint32_t>(runs.size()));
+    if (ie.entries.empty()) {
+      shortBuckets.push_back(bucketOfNext());
+    } else {
+      for (std::size_t e = 0; e < ie.entries.size(); ++e) runs.push_back(bucketOfNext());
+    }
+  }
+  AppendBigEndian32(&starts, static_cast<uint32_t>(runs.size()));
+  std::string section;
+  AppendBigEndian32(&section, static_cast<uint32_t>(index.size()));
+  AppendBigEndian32(&section, static_cast<uint32_t>(shortBuckets.size()));
+  section += shortBuckets;
+  section += starts;
+  section += runs;
+  return section;
+}
+
 }  // namespace
 
 bool ParseLanguage(const std::string& text, uint16_t* language) {
@@ -349,6 +384,11 @@ bool CompileClex(std::vector<std::string> words, const CompileOptions& options,
   AppendSection(&out, 3, suffixes);
   AppendSection(&out, 4, indexBytes);
   AppendSection(&out, 5, data);
+  if (options.usage != nullptr) {
+    std::string usage = UsageSection(index, words, *options.usage, &result->listedWords);
+    result->usageBytes = usage.size() + 8;
+    AppendSection(&out, kFrequencySectionId, usage);
+  }
   result->tables = tables;
   return true;
 }

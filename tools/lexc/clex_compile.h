@@ -10,6 +10,8 @@
 
 namespace lexc {
 
+struct UsageList;
+
 struct SuffixTables {
   std::vector<std::string> simple;    // at most 30: codes 0x02 to 0x1F
   std::vector<std::string> extended;  // at most 256: code 0x01 and an index byte
@@ -21,6 +23,8 @@ struct CompileOptions {
   // (which are then used as they are, unused strings included).
   bool chooseSuffixes = true;
   SuffixTables tables;
+  // When given, a frequency section stores each word's bucket.
+  const UsageList* usage = nullptr;
 };
 
 struct CompileResult {
@@ -31,6 +35,8 @@ struct CompileResult {
   std::size_t skipped = 0;     // words that cannot be stored (see WordProblem)
   std::size_t shortWords = 0;  // one or two characters: index entries of their own
   std::size_t segments = 0;    // index entries that hold words of three or more
+  std::size_t listedWords = 0;   // words the frequency list has (bucket above 0)
+  std::size_t usageBytes = 0;    // the frequency section, header included; 0 without
 };
 
 // Sorts the words by unsigned bytes, drops duplicates and words that cannot

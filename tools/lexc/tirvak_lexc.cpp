@@ -1,8 +1,12 @@
 // tirvak-lexc: compiles a word list into a compressed lexicon, or lists the
 // words of one.
 //
-//   tirvak-lexc --lang am [--encoding utf-8|cp1252] -o OUT.CLX WORDLIST
+//   tirvak-lexc --lang am [--encoding utf-8|cp1252] [--freq FREQLIST] -o OUT.CLX WORDLIST
 //   tirvak-lexc --dump FILE
+//
+// FREQLIST has a word and its count on each line ("the 23135851162"), in the
+// encoding of the word list; with it the lexicon stores how common each of
+// its words is, for the suggestions' ranking.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +16,7 @@
 #include "tools/lexc/clex_dump.h"
 #include "tools/lexc/whole_file.h"
 #include "tools/lexc/word_list.h"
+#include "tools/lexc/word_usage.h"
 
 namespace {
 
@@ -20,7 +25,8 @@ constexpr int kUsageError = 2;
 int Usage(const char* problem) {
   if (problem != nullptr) std::fprintf(stderr, "tirvak-lexc: %s\n", problem);
   std::fprintf(stderr,
-               "usage: tirvak-lexc --lang LL [--encoding utf-8|cp1252] -o OUT.CLX WORDLIST\n"
+               "usage: tirvak-lexc --lang LL [--encoding utf-8|cp1252] [--freq FREQLIST] -o OUT.CLX "
+               "WORDLIST\n"
                "       tirvak-lexc --dump FILE\n");
   return kUsageError;
 }
@@ -42,8 +48,8 @@ int Dump(const std::string& path) {
   return 0;
 }
 
-int Compile(const std::string& listPath, const std::string& outPath, uint16_t language,
-            lexc::ListEncoding encoding) {
+int Compile(const std::string& listPath, const std::string& usagePath, const std::string& outPath,
+            uint16_t language, lexc::ListEncoding encoding) {
   lexc::WordList list;
   std::string error;
   if (!lexc::ReadWordList(listPath, encoding, &list, &error)) {
@@ -56,6 +62,18 @@ int Compile(const std::string& listPath, const std::string& outPath, uint16_t la
   }
   lexc::CompileOptions options;
   options.language = language;
+  lexc::UsageList usage;
+  if (!usagePath.empty()) {
+    if (!lexc::ReadUsageList(usagePath, encoding, &usage, &error)) {
+      std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
+      return 1;
+    }
+    for (const lexc::RejectedWord& r : usage.rejected) {
+      std::fprintf(stderr, "%s:%zu: skipped, %s: %s\n", usagePath.c_str(), r.line,
+                   r.reason.c_str(), r.text.c_str());
+    }
+    options.usage = &usage;
+  }
   lexc::CompileResult result;
   if (!lexc::CompileClex(std::move(list.words), options, &result, &error) ||
       !lexc::WriteWholeFile(outPath, result.bytes, &error)) {
@@ -68,6 +86,10 @@ int Compile(const std::string& listPath, const std::string& outPath, uint16_t la
       outPath.c_str(), result.words, list.rejected.size(), result.duplicates, result.bytes.size(),
       result.segments, result.shortWords, result.tables.simple.size(),
       result.tables.extended.size());
+  if (options.usage != nullptr) {
+    std::printf("%s: %zu of the words in the frequency list (%zu entries); frequencies take %zu bytes\n",
+                outPath.c_str(), result.listedWords, usage.counts.size(), result.usageBytes);
+  }
   return 0;
 }
 
@@ -77,6 +99,7 @@ int main(int argc, char** argv) {
   std::string language;
   std::string output;
   std::string dump;
+  std::string usagePath;
   std::string encodingName = "utf-8";
   std::vector<std::string> inputs;
   for (int i = 1; i < argc; ++i) {
@@ -92,6 +115,8 @@ int main(int argc, char** argv) {
       if (!value(&output)) return Usage("-o needs a value");
     } else if (arg == "--encoding") {
       if (!value(&encodingName)) return Usage("--encoding needs a value");
+    } else if (arg == "--freq") {
+      if (!value(&usagePath)) return Usage("--freq needs a value");
     } else if (arg == "--dump") {
       if (!value(&dump)) return Usage("--dump needs a value");
     } else if (arg == "-h" || arg == "--help") {
@@ -121,5 +146,5 @@ int main(int argc, char** argv) {
   } else {
     return Usage("--encoding is utf-8 or cp1252");
   }
-  return Compile(inputs[0], output, languageId, encoding);
+  return Compile(inputs[0], usagePath, output, languageId, encoding);
 }

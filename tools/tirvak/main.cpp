@@ -44,7 +44,9 @@ Options:
                                 mode and with --save-options
   --save-options                save the options file before leaving
   --depth N                     how much of the lexicon suggestions search, 0 to 100
-                                (default 30)
+                                (default 34)
+  --classic-ranking             rank suggestions by similarity alone, not by how likely
+                                the typing error and how common the word are
   --ignore-capitalized          accept words that start with a capital letter
   --ignore-all-caps             accept words written in capitals
   --ignore-digits               accept words that hold a digit
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
         PrintError("--depth takes a number from 0 to 100, not '" + depth + "'");
         return kExitError;
       }
+    } else if (arg == "--classic-ranking") {
+      settings.rankByUsage = false;
     } else if (arg == "--fix") {
       fix.fix = true;
     } else if (arg == "--in-place") {

@@ -68,6 +68,8 @@ bool PluginChecker::open(const Settings& settings, std::string* error) {
     return false;
   }
   if (!settings.personal.empty() && !openPersonal(settings.personal, error)) return false;
+  // The ranking is no row of the options file: it is set on every run.
+  host_.call("TIRVsetOption", {TALV_SUGGEST_BY_USAGE_OPT, settings.rankByUsage ? 1 : 0});
   for (const auto& [mask, value] : settings.switches) host_.call("TIRVsetOption", {mask, value});
   return true;
 }

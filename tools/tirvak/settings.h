@@ -15,13 +15,18 @@ struct Settings {
   std::string optionsFile;         // loaded at start; saved on request
   bool saveOptions = false;
   int depth = -1;                  // -1: the default depth
+  // Suggestions ranked by usage (typing-error model and word frequency);
+  // false: by the plug-in's similarity ranking alone.
+  bool rankByUsage = true;
   // Option bits to set (value 1) or clear (value 0) after everything is open.
   std::vector<std::pair<uint32_t, int>> switches;
   std::string pluginPath;          // empty: found beside the program
   std::string lexiconDir;          // empty: found beside the program
 };
 
-// The suggestion depth when none is asked for.
-inline constexpr int kDefaultDepth = 30;
+// The suggestion depth when none is asked for: with the ranking by usage,
+// the first-place rate stops rising here on our misspelling lists, and
+// every step deeper costs time (see the README).
+inline constexpr int kDefaultDepth = 34;
 
 }  // namespace tirvak_cli

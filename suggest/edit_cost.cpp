@@ -1,0 +1,141 @@
+#include "suggest/edit_cost.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/char_class.h"
+#include "suggest/keyboard.h"
+#include "suggest/letter_pairs.h"
+
+namespace {
+
+bool IsSeparator(uint8_t c) { return c == ' ' || c == '-' || IsApostrophe(c); }
+
+}  // namespace
+
+void EditCost::Begin(const char* word, const UsageWeights& weights) {
+  weights_ = weights;
+  wordLength_ = 0;
+  while (wordLength_ < kSize - 1 && word[wordLength_] != '\0') {
+    word_[wordLength_] = static_cast<uint8_t>(word[wordLength_]);
+    ++wordLength_;
+  }
+  word_[wordLength_] = 0;
+  const UsageWeights& w = weights_;
+  cheapestExtra_ = INT32_MAX;
+  for (uint32_t j = 1; j <= wordLength_; ++j) {
+    uint8_t c = word_[j - 1];
+    uint8_t before = j >= 2 ? word_[j - 2] : 0;
+    uint8_t after = word_[j];
+    int32_t cost = w.extraLetter;
+    if (IsSeparator(c)) {
+      cost = w.separator;
+    } else if (c == before) {
+      cost = w.doubledLetter;
+    } else if (AreNeighbourKeys(baseLetter[c], baseLetter[before]) ||
+               AreNeighbourKeys(baseLetter[c], baseLetter[after])) {
+      cost = w.extraNeighbourKey;
+    }
+    extra_[j] = cost + (j == 1 ? w.firstLetter : 0);
+    cheapestExtra_ = std::min(cheapestExtra_, extra_[j]);
+  }
+  cheapestMissing_ = std::min({w.missingLetter, w.undoubledLetter, w.separator});
+  for (uint32_t j = 0; j <= wordLength_; ++j) rows_[0][j] = j == 0 ? 0 : rows_[0][j - 1] + extra_[j];
+  rowLeast_[0] = 0;
+  validRows_ = 0;
+  std::memset(substitutionsMade_, 0, sizeof substitutionsMade_);
+}
+
+int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const {
+  const UsageWeights& w = weights_;
+  if (candidateChar == wordChar) return 0;
+  if (ToLower(candidateChar) == ToLower(wordChar)) return w.changeOfCase;
+  int32_t cost;
+  uint8_t bc = baseLetter[candidateChar];
+  uint8_t bw = baseLetter[wordChar];
+  int32_t caseToo = IsUpper(candidateChar) != IsUpper(wordChar) ? w.changeOfCase : 0;
+  if (bc != 0 && bc == bw) {
+    cost = w.changeOfAccent + caseToo;
+  } else if (IsSeparator(candidateChar) && IsSeparator(wordChar)) {
+    cost = w.separator;
+  } else if (bc != 0 && bw != 0) {
+    cost = w.substitute - LetterPairCredit(bw, bc) * w.letterPairCredit / 100;
+    if (AreNeighbourKeys(bc, bw)) cost = std::min(cost, w.neighbourKey);
+    cost += caseToo;
+  } else {
+    cost = w.substitute;
+  }
+  return cost + (firstLetter ? w.firstLetter : 0);
+}
+
+int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const {
+  const UsageWeights& w = weights_;
+  int32_t cost = w.missingLetter;
+  if (IsSeparator(candidateChar)) {
+    cost = w.separator;
+  } else if (candidateChar == before) {
+    cost = w.undoubledLetter;
+  }
+  return cost + (firstLetter ? w.firstLetter : 0);
+}
+
+const int32_t* EditCost::SubstitutionsOf(uint8_t candidateChar) {
+  int32_t* row = substitutions_[candidateChar];
+  if (!substitutionsMade_[candidateChar]) {
+    for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
+    substitutionsMade_[candidateChar] = true;
+  }
+  return row;
+}
+
+int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound) {
+  const auto* t = reinterpret_cast<const uint8_t*>(candidate);
+  if (length > kSize - 1) length = kSize - 1;
+  // Rows of bytes the candidate shares with the last one stay as they are.
+  uint32_t keep = std::min({shared, validRows_, length});
+
+  // Every byte one word has beyond the other is at least one cheap edit.
+  const uint32_t m = wordLength_;
+  int64_t floor = length > m ? int64_t{length - m} * cheapestMissing_
+                             : int64_t{m - length} * cheapestExtra_;
+  if (floor > bound) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
+  // The rows kept may already rule the candidate out.
+  if (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
+  const UsageWeights& w = weights_;
+  for (uint32_t i = keep + 1; i <= length; ++i) {
+    uint8_t c = t[i - 1];
+    uint8_t before = i >= 2 ? t[i - 2] : 0;
+    const int32_t* sub = SubstitutionsOf(c);
+    int32_t missing = Missing(c, before, i == 1);
+    int32_t* row = rows_[i];
+    const int32_t* up = rows_[i - 1];
+    row[0] = up[0] + missing;
+    int32_t least = row[0];
+    for (uint32_t j = 1; j <= m; ++j) {
+      int32_t cost = up[j - 1] + sub[j - 1];
+      cost = std::min(cost, row[j - 1] + extra_[j]);
+      cost = std::min(cost, up[j] + missing);
+      if (i >= 2 && j >= 2 && c == word_[j - 2] && before == word_[j - 1] && c != before) {
+        int32_t swap = rows_[i - 2][j - 2] + w.transposition + (j == 2 ? w.firstLetter : 0);
+        cost = std::min(cost, swap);
+      }
+      row[j] = cost;
+      least = std::min(least, cost);
+    }
+    rowLeast_[i] = least;
+    // Every alignment passes through row i or, by a swap, row i - 1.
+    if (std::min(least, rowLeast_[i - 1]) > bound) {
+      validRows_ = i;
+      return kEditCostAbove;
+    }
+  }
+  validRows_ = length;
+  int32_t cost = rows_[length][m];
+  return cost > bound ? kEditCostAbove : cost;
+}

@@ -1,0 +1,56 @@
+// The typing-error half of the ranking by usage: a weighted Damerau-
+// Levenshtein distance between the misspelled word and each candidate, with
+// cheaper edits for the errors people make most (a doubled letter added or
+// dropped, two letters swapped, a neighbouring key, a change of case or
+// accent, an apostrophe, hyphen or space).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/limits.h"
+#include "suggest/usage_weights.h"
+
+// What Cost answers for a candidate that costs more than its bound.
+inline constexpr int32_t kEditCostAbove = INT32_MAX;
+
+// One misspelled word against many candidates. Candidates that arrive in
+// sorted order share leading bytes with the one before them; the rows of the
+// distance table for those bytes are kept and reused.
+class EditCost {
+ public:
+  // Prepares for the misspelled word (at most 63 bytes; longer is cut).
+  void Begin(const char* word, const UsageWeights& weights);
+
+  // The cost of the edits that turn candidate (length bytes, at most 63)
+  // into the misspelled word, or kEditCostAbove as soon as it is sure to
+  // exceed bound. shared counts the leading bytes candidate is known to share
+  // with the candidate of the previous call since Begin (0 when unknown).
+  int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound);
+
+  // Passes over a candidate without weighing it, keeping the rows that the
+  // next one may share.
+  void Pass(uint32_t shared) { validRows_ = shared < validRows_ ? shared : validRows_; }
+
+ private:
+  static constexpr uint32_t kSize = talv_limits::kWordBufferSize;
+
+  const int32_t* SubstitutionsOf(uint8_t candidateChar);
+  int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
+  int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
+
+  UsageWeights weights_{};
+  uint8_t word_[kSize] = {};
+  uint32_t wordLength_ = 0;
+  int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra
+  int32_t cheapestExtra_ = 0;
+  int32_t cheapestMissing_ = 0;
+  // rows_[i][j]: the cost of the candidate's first i bytes against the word's
+  // first j; rows 0 to validRows_ hold the previous candidate's.
+  int32_t rows_[kSize + 1][kSize + 1] = {};
+  int32_t rowLeast_[kSize + 1] = {};
+  uint32_t validRows_ = 0;
+  // The substitution costs of one candidate byte against each byte of the
+  // word, made when the byte is first met.
+  int32_t substitutions_[256][kSize] = {};
+  bool substitutionsMade_[256] = {};
+};

@@ -1,0 +1,106 @@
+#include "suggest/usage_ranker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/char_class.h"
+#include "engine/str_helpers.h"
+#include "engine/word_case.h"
+#include "lexicon/clex.h"
+#include "suggest/phonetic.h"
+
+namespace {
+
+using talv_limits::kWordBufferSize;
+
+// Suggestions take the capitalisation of the word asked about, so a word in
+// capitals is compared without case, and a capitalised one without the case
+// of the first letter (the same rule as TransferCase).
+void FoldModes(const char* word, bool* all, bool* first) {
+  uint32_t length = StrLen(word);
+  bool anyLower = false;
+  bool upperAfterFirst = false;
+  for (uint32_t i = 0; i < length; ++i) {
+    auto c = static_cast<uint8_t>(word[i]);
+    anyLower = anyLower || IsLower(c);
+    upperAfterFirst = upperAfterFirst || (i > 0 && IsUpper(c));
+  }
+  *all = length >= 2 && !anyLower;
+  *first = !*all && IsUpper(static_cast<uint8_t>(word[0])) && !upperAfterFirst;
+}
+
+void Fold(const char* text, uint32_t length, bool all, bool first, char* out) {
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+  if (all) {
+    for (uint32_t i = 0; i < length; ++i) out[i] = static_cast<char>(ToLower(static_cast<uint8_t>(out[i])));
+  } else if (first && length > 0) {
+    out[0] = static_cast<char>(ToLower(static_cast<uint8_t>(out[0])));
+  }
+}
+
+}  // namespace
+
+bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t keep) {
+  weights_ = weights;
+  cheapest_ = INT32_MAX;
+  FoldModes(word, &foldAll_, &foldFirst_);
+  char form[kWordBufferSize];
+  uint32_t length = std::min<uint32_t>(StrLen(word), kWordBufferSize - 1);
+  Fold(word, length, foldAll_, foldFirst_, form);
+  std::memcpy(word_, word, length);
+  word_[length] = '\0';
+  edits_.Begin(form, weights_);
+  phoneticCode(form, wordCode_, sizeof wordCode_);
+  return kept_.Make(keep);
+}
+
+int32_t UsageRanker::UsageCost(int16_t usage) const {
+  int32_t bucket = usage == kCLexNoUsage ? weights_.unknownBucket
+                   : usage == 0          ? weights_.unlistedBucket
+                                         : usage;
+  return (kCLexTopUsage - bucket) * weights_.usagePerBucket;
+}
+
+void UsageRanker::Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage) {
+  Weigh(candidate, length, shared, usage, 0);
+}
+
+void UsageRanker::OfferSplit(const char* candidate, int16_t usage) {
+  Weigh(candidate, StrLen(candidate), 0, usage, weights_.splitWord);
+}
+
+void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage,
+                        int32_t extra) {
+  if (length == 0 || length >= kWordBufferSize) return;
+  // Worth weighing only below the last kept candidate and within reach of
+  // the cheapest one.
+  int64_t limit = kept_.Worst();
+  if (cheapest_ != INT32_MAX) limit = std::min<int64_t>(limit, int64_t{cheapest_} + UselessMargin());
+  int32_t fixed = UsageCost(usage) + extra;
+  int64_t bound = limit - 1 - fixed + weights_.samePhoneticCode;
+  if (bound < 0) {
+    // Too rare to be kept even without a single edit; the rows of the shared
+    // bytes still stand for the next candidate.
+    edits_.Pass(shared);
+    return;
+  }
+  char folded[kWordBufferSize];
+  const char* form = candidate;
+  if (foldAll_ || foldFirst_) {
+    Fold(candidate, length, foldAll_, foldFirst_, folded);
+    form = folded;
+  }
+  int32_t edits = edits_.Cost(form, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+  if (edits == kEditCostAbove) return;
+  int32_t cost = edits + fixed;
+  char code[kWordBufferSize];
+  phoneticCode(form, code, sizeof code);
+  if (StrCompare(code, wordCode_) == 0) cost -= weights_.samePhoneticCode;
+  if (cost > limit - 1) return;
+  char shown[kWordBufferSize];
+  std::memcpy(shown, candidate, length + 1);
+  TransferCase(word_, shown);
+  kept_.Add(shown, cost);
+  cheapest_ = std::min(cheapest_, cost);
+}

@@ -1,0 +1,54 @@
+// The ranking by usage: how likely each candidate is the word the writer
+// meant, as a cost in points (see usage_weights.h). The cost adds the typing
+// errors that turn the candidate into the misspelled word (edit_cost.h), less
+// a bonus when both sound alike, to how rare the candidate is; the cheapest
+// candidates are kept.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/limits.h"
+#include "suggest/edit_cost.h"
+#include "suggest/ranked_candidates.h"
+#include "suggest/usage_weights.h"
+
+class UsageRanker {
+ public:
+  // Prepares for the misspelled word (normalised, at most 63 characters),
+  // keeping the keep cheapest candidates. False when the memory cannot be had.
+  bool Begin(const char* word, const UsageWeights& weights, int32_t keep);
+
+  // Weighs one candidate with its frequency bucket (0 to 255, or
+  // kCLexNoUsage when its lexicon has none). shared counts the leading bytes
+  // it is known to share with the candidate offered before it (0 when
+  // unknown); candidates that arrive sorted are weighed fastest.
+  void Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage);
+
+  // A suggestion of two words, with the bucket of the rarer one.
+  void OfferSplit(const char* candidate, int16_t usage);
+
+  // Takes a candidate out again (a word a lexicon excludes).
+  void Remove(const char* candidate) { kept_.Remove(candidate); }
+
+  // The candidates kept, cheapest first, each with the capitalisation of the
+  // misspelled word (TransferCase): forms that differ only in a case the word
+  // decides are one suggestion.
+  const RankedCandidates& kept() const { return kept_; }
+
+  // The cost of candidates whose cost exceeds the cheapest one's by more
+  // than this is of no use: their score would not reach 1.
+  int32_t UselessMargin() const { return 100 * weights_.pointsPerScore; }
+
+ private:
+  int32_t UsageCost(int16_t usage) const;
+  void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra);
+
+  UsageWeights weights_{};
+  RankedCandidates kept_;
+  EditCost edits_;
+  bool foldAll_ = false;    // the word is in capitals: case plays no part
+  bool foldFirst_ = false;  // the word is capitalised: its first letter's case plays no part
+  char word_[talv_limits::kWordBufferSize] = {};
+  char wordCode_[talv_limits::kWordBufferSize] = {};
+  int32_t cheapest_ = INT32_MAX;
+};

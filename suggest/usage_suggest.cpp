@@ -1,0 +1,135 @@
+#include "suggest/usage_suggest.h"
+
+#include <algorithm>
+
+#include "engine/limits.h"
+#include "engine/session.h"
+#include "engine/str_helpers.h"
+#include "engine/word_check.h"
+#include "lexicon/lex_slot.h"
+#include "suggest/phonetic.h"
+#include "suggest/typo_score.h"
+#include "suggest/usage_ranker.h"
+#include "suggest/usage_score.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using talv_limits::kWordBufferSize;
+
+// The score a text lexicon's change for exactly this word gets, as in the
+// ranking by similarity.
+constexpr int16_t kChangeScore = 99;
+
+void OfferEntry(const CLexEntryView& entry, void* context) {
+  static_cast<UsageRanker*>(context)->Offer(entry.text, entry.length, entry.shared, entry.usage);
+}
+
+// A text lexicon in entry order: its changes for exactly this word are kept
+// apart (they score 99), its excluded words leave both, and its words are
+// weighed without a frequency.
+void OfferTextLexicon(const TLex* lex, const char* word, bool weighWords, UsageRanker* ranker,
+                      SuggestionList* changes) {
+  for (int32_t i = 0; i < lex->entries.count; ++i) {
+    const TLexEntry& entry = lex->entries.items[i];
+    switch (entry.action[0]) {
+      case 'A':
+      case 'a':
+      case 'C':
+      case 'c':
+        if (StrCompare(entry.word, word) == 0) addSuggestion(entry.action + 1, kChangeScore, changes);
+        break;
+      case 'e':
+        ranker->Remove(entry.word);
+        removeSuggestion(entry.word, changes);
+        break;
+      case 'i':
+        if (weighWords) ranker->Offer(entry.word, StrLen(entry.word), 0, kCLexNoUsage);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The bucket of a word in the first compressed lexicon that holds it with
+// its case and has frequencies; kCLexNoUsage when none does.
+int16_t WordUsage(Session* session, const char* word) {
+  for (int i = 0; i < talv_limits::kMaxLexicons; ++i) {
+    LexSlot* slot = session->lexicons[i];
+    if (slot == nullptr || slot->kind != kLexKindCompressed) continue;
+    int16_t usage = CLex_Usage(&slot->compressed, word);
+    if (usage >= 0) return usage;
+  }
+  return kCLexNoUsage;
+}
+
+// The word split in two at every place where both halves pass the word
+// check, weighed with the rarer half's frequency.
+void OfferSplits(Session* session, const char* word, UsageRanker* ranker) {
+  uint32_t length = StrLen(word);
+  for (uint32_t k = 1; k < length; ++k) {
+    char left[kWordBufferSize];
+    StrCopyN(left, sizeof left, word, k);
+    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, left, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
+    const char* right = word + k;
+    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, right, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
+    char candidate[kWordBufferSize + 1];
+    StrCopy(candidate, sizeof candidate, left);
+    StrCat(candidate, sizeof candidate, " ");
+    StrCat(candidate, sizeof candidate, right);
+    int16_t leftUsage = WordUsage(session, left);
+    int16_t rightUsage = WordUsage(session, right);
+    int16_t usage = leftUsage == kCLexNoUsage ? rightUsage
+                    : rightUsage == kCLexNoUsage ? leftUsage
+                                                 : std::min(leftUsage, rightUsage);
+    ranker->OfferSplit(candidate, usage);
+  }
+}
+
+// What the measures of the ranking by similarity give the best candidate.
+int16_t SimilarityScore(uint32_t options, const char* word, const char* candidate) {
+  int16_t score = typoScore(word, candidate);
+  if ((options & TALV_SUGGEST_PHONETIC_OPT) != 0) score = std::max(score, phoneticScore(word, candidate));
+  return score;
+}
+
+}  // namespace
+
+int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t depth,
+                                  SuggestionList* list) {
+  UsageRanker ranker;
+  SuggestionList changes{};
+  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity) ||
+      !SuggestionListMake(&changes, list->capacity)) {
+    return 0;
+  }
+  CLexScorer scorers[2];
+  int scorerCount = 0;
+  if ((session->options & TALV_SUGGEST_TYPOGRAPHICAL_OPT) != 0) scorers[scorerCount++] = typoScore;
+  if ((session->options & TALV_SUGGEST_PHONETIC_OPT) != 0) scorers[scorerCount++] = phoneticScore;
+
+  for (int i = talv_limits::kMaxLexicons - 1; i >= 0; --i) {
+    LexSlot* slot = session->lexicons[i];
+    if (slot == nullptr) continue;
+    if (slot->kind == kLexKindCompressed && scorerCount > 0) {
+      CLex_SuggestEntries(&slot->compressed, word, depth, scorers, scorerCount, OfferEntry, &ranker);
+    } else if (slot->kind == kLexKindText) {
+      OfferTextLexicon(&slot->text, word, scorerCount > 0, &ranker, &changes);
+    }
+  }
+  if ((session->options & TALV_SUGGEST_SPLIT_WORDS_OPT) != 0 && StrLen(word) >= 2) {
+    OfferSplits(session, word, &ranker);
+  }
+
+  for (int16_t i = 0; i < changes.count; ++i) addSuggestion(changes.items[i].text, changes.items[i].score, list);
+  SuggestionListFree(&changes);
+  const RankedCandidates& kept = ranker.kept();
+  if (kept.count() == 0) return 0;
+  int16_t best = SimilarityScore(session->options, word, kept[0].text);
+  for (int32_t i = 0; i < kept.count(); ++i) {
+    int16_t score = UsageScore(best, kept[i].cost - kept[0].cost, kUsageWeights);
+    if (score > 0) addSuggestion(kept[i].text, score, list);
+  }
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include "tools/lexc/word_usage.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/char_class.h"
+
+namespace lexc {
+
+namespace {
+
+std::string Folded(const std::string& word) {
+  std::string folded = word;
+  for (char& c : folded) c = static_cast<char>(ToLower(static_cast<uint8_t>(c)));
+  return folded;
+}
+
+void Keep(std::unordered_map<std::string, double>* counts, const std::string& word, double count) {
+  auto [it, added] = counts->try_emplace(word, count);
+  if (!added && it->second < count) it->second = count;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+UsageList ParseUsageList(std::string_view text, ListEncoding encoding) {
+  UsageList list;
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (encoding == ListEncoding::kUtf8 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    std::size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    if (line.empty()) continue;
+    std::size_t gap = line.size();
+    while (gap > 0 && !IsBlank(line[gap - 1])) --gap;
+    std::string_view wordPart = line.substr(0, gap);
+    while (!wordPart.empty() && IsBlank(wordPart.back())) wordPart.remove_suffix(1);
+    std::string number(line.substr(gap));
+    char* end = nullptr;
+    errno = 0;
+    double count = number.empty() ? 0 : std::strtod(number.c_str(), &end);
+    if (wordPart.empty() || number.empty() || end != number.c_str() + number.size() || errno != 0 ||
+        !(count > 0) || !std::isfinite(count)) {
+      list.rejected.push_back({lineNumber, std::string(line), "not a word and a count above 0"});
+      continue;
+    }
+    std::string word;
+    std::string reason;
+    if (encoding == ListEncoding::kUtf8) {
+      if (!Utf8ToCp1252(wordPart, &word, &reason)) {
+        list.rejected.push_back({lineNumber, std::string(line), reason});
+        continue;
+      }
+    } else {
+      word = wordPart;
+    }
+    reason = WordProblem(word);
+    if (!reason.empty()) {
+      list.rejected.push_back({lineNumber, std::string(line), reason});
+      continue;
+    }
+    Keep(&list.counts, word, count);
+    Keep(&list.foldedCounts, Folded(word), count);
+    if (count > list.largest) list.largest = count;
+  }
+  return list;
+}
+
+bool ReadUsageList(const std::string& path, ListEncoding encoding, UsageList* list,
+                   std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    *error = path + ": read error";
+    return false;
+  }
+  *list = ParseUsageList(text, encoding);
+  return true;
+}
+
+uint8_t UsageBucket(const UsageList& list, const std::string& word) {
+  double count = 0;
+  if (auto it = list.counts.find(word); it != list.counts.end()) {
+    count = it->second;
+  } else if (auto folded = list.foldedCounts.find(Folded(word)); folded != list.foldedCounts.end()) {
+    count = folded->second;
+  }
+  if (count <= 0 || list.largest <= 0) return 0;
+  double bucket = std::round(255.0 + 10.0 * std::log(count / list.largest));
+  return static_cast<uint8_t>(bucket < 1 ? 1 : bucket > 255 ? 255 : bucket);
+}
+
+}  // namespace lexc
