@@ -259,6 +259,15 @@ TEST(CliEnglish, ChecksEnglishOutOfTheBox) {
   EXPECT_EQ(gb.out, "color\n");
 }
 
+TEST(CliEnglish, PersonalAutoChangesComeBeforeTheCompanions) {
+  TempDir dir;
+  // "teh" is a conditional change in the English companion lexicon.
+  WriteFile(dir.File("fixes.TLX"), "#LID 24941\r\nteh\tAthe\r\n");
+  ProgramResult r =
+      RunProgram(kProgram, {"-p", dir.File("fixes.TLX"), "check", "--fix"}, "I saw teh cat.\n");
+  EXPECT_EQ(r.out, "I saw the cat.\n") << r.err;
+}
+
 TEST(CliEnglish, HelpAndVersion) {
   ProgramResult help = RunProgram(kProgram, {"--help"});
   EXPECT_EQ(help.status, 0);

@@ -62,12 +62,15 @@ bool PluginChecker::open(const Settings& settings, std::string* error) {
     host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
     if (Readable(settings.optionsFile)) host_.call("TIRVloadOptions", {settings.optionsFile});
   }
+  // The lowest lexicon slot that holds a word decides: the personal
+  // dictionary opens before the language lexicon, so that its entries
+  // (an auto-change of the user's own) come before the companion's.
+  if (!settings.personal.empty() && !openPersonal(settings.personal, error)) return false;
   host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
   if (host_.call("TIRVsetLangLex", {FileNameOf(lexicon), language}) < 0) {
     *error = "cannot open the lexicon " + lexicon;
     return false;
   }
-  if (!settings.personal.empty() && !openPersonal(settings.personal, error)) return false;
   // The ranking is no row of the options file: it is set on every run.
   host_.call("TIRVsetOption", {TALV_SUGGEST_BY_USAGE_OPT, settings.rankByUsage ? 1 : 0});
   for (const auto& [mask, value] : settings.switches) host_.call("TIRVsetOption", {mask, value});
