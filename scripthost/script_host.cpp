@@ -105,6 +105,18 @@ bool ScriptHost::load(const std::string& libraryPath, bool privateCopy) {
       !Resolve(library_, "TirvakGlobalSize", &memory_.size, &loadError_)) {
     return false;
   }
+  return readCommandTable();
+}
+
+bool ScriptHost::attach(const LinkedPlugin& plugin) {
+  tirvak_ = plugin.tirvak;
+  loadString_ = plugin.loadString;
+  findResource_ = plugin.findResource;
+  memory_ = Memory{plugin.alloc, plugin.reAlloc, plugin.free, plugin.lock, plugin.unlock, plugin.size};
+  return readCommandTable();
+}
+
+bool ScriptHost::readCommandTable() {
   // The command table: entry n + 9 names command n up to its "(".
   for (int n = 1; n <= TIRVAK_COMMAND_COUNT; ++n) {
     std::string entry = loadString(static_cast<unsigned>(n + 9));

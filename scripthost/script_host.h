@@ -71,6 +71,23 @@ class ScriptHost {
   bool load(const std::string& libraryPath, bool privateCopy = false);
   const std::string& loadError() const { return loadError_; }
 
+  // The plug-in's exports, for a program that has the plug-in linked in
+  // instead of loading it (tests that reach its platform layer).
+  struct LinkedPlugin {
+    int16_t (*tirvak)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, TirvakHostCallback);
+    int (*loadString)(unsigned, char*, int);
+    const void* (*findResource)(const char*, uint16_t, size_t*);
+    TirvakMemHandle (*alloc)(size_t);
+    TirvakMemHandle (*reAlloc)(TirvakMemHandle, size_t);
+    TirvakMemHandle (*free)(TirvakMemHandle);
+    void* (*lock)(TirvakMemHandle);
+    int (*unlock)(TirvakMemHandle);
+    size_t (*size)(TirvakMemHandle);
+  };
+  // Uses the linked plug-in and reads its command table. false with a
+  // message on failure.
+  bool attach(const LinkedPlugin& plugin);
+
   // Messages 0 and 2.
   void start();
   void stop();
@@ -148,6 +165,7 @@ class ScriptHost {
   void markWritten(intptr_t number);
   ScriptArray* arrayByRef(intptr_t ref);
   void readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle);
+  bool readCommandTable();
 
   void* library_ = nullptr;
   std::string privatePath_;
