@@ -18,16 +18,30 @@ namespace {
 
 // The live handles, and each block's first byte back to its handle. The
 // library starts no threads and a host uses it from one thread at a time.
-std::unordered_set<MovableHandle>& LiveHandles() {
-  static auto* live = new std::unordered_set<MovableHandle>();
-  return *live;
-}
-std::unordered_map<const void*, MovableHandle>& HandleByBytes() {
-  static auto* byBytes = new std::unordered_map<const void*, MovableHandle>();
-  return *byBytes;
+// The record exists only while some block is live: a library that is
+// unloaded with every block freed leaves nothing behind.
+struct Registry {
+  std::unordered_set<MovableHandle> live;
+  std::unordered_map<const void*, MovableHandle> byBytes;
+};
+Registry* registry = nullptr;
+
+// The registry, made when the first block is; null when memory runs out.
+Registry* TakeRegistry() {
+  if (registry == nullptr) registry = new (std::nothrow) Registry();
+  return registry;
 }
 
-bool IsLive(MovableHandle handle) { return handle != nullptr && LiveHandles().count(handle) != 0; }
+void DropRegistryIfEmpty() {
+  if (registry != nullptr && registry->live.empty() && registry->byBytes.empty()) {
+    delete registry;
+    registry = nullptr;
+  }
+}
+
+bool IsLive(MovableHandle handle) {
+  return handle != nullptr && registry != nullptr && registry->live.count(handle) != 0;
+}
 
 unsigned char* AllocBytes(std::size_t size) {
   if (PlatformFaultHit(PlatformOp::kAlloc)) return nullptr;
@@ -40,17 +54,22 @@ MovableHandle MovableAlloc(std::size_t size) {
   unsigned char* bytes = AllocBytes(size);
   if (bytes == nullptr) return nullptr;
   auto* block = new (std::nothrow) MovableBlock{bytes, size, 0};
-  if (block == nullptr) {
+  Registry* handles = TakeRegistry();
+  if (block == nullptr || handles == nullptr) {
     std::free(bytes);
+    delete block;
+    DropRegistryIfEmpty();
     return nullptr;
   }
   try {
-    LiveHandles().insert(block);
-    HandleByBytes()[bytes] = block;
+    handles->live.insert(block);
+    handles->byBytes[bytes] = block;
   } catch (const std::bad_alloc&) {
-    LiveHandles().erase(block);
+    handles->live.erase(block);
+    handles->byBytes.erase(bytes);
     std::free(bytes);
     delete block;
+    DropRegistryIfEmpty();
     return nullptr;
   }
   return block;
@@ -58,10 +77,11 @@ MovableHandle MovableAlloc(std::size_t size) {
 
 MovableHandle MovableFree(MovableHandle handle) {
   if (!IsLive(handle)) return handle;
-  HandleByBytes().erase(handle->bytes);
-  LiveHandles().erase(handle);
+  registry->byBytes.erase(handle->bytes);
+  registry->live.erase(handle);
   std::free(handle->bytes);
   delete handle;
+  DropRegistryIfEmpty();
   return nullptr;
 }
 
@@ -82,13 +102,13 @@ MovableHandle MovableReAlloc(MovableHandle handle, std::size_t size) {
   unsigned char* bytes = AllocBytes(size);
   if (bytes == nullptr) return nullptr;
   try {
-    HandleByBytes()[bytes] = handle;
+    registry->byBytes[bytes] = handle;
   } catch (const std::bad_alloc&) {
     std::free(bytes);
     return nullptr;
   }
   std::memcpy(bytes, handle->bytes, size < handle->size ? size : handle->size);
-  HandleByBytes().erase(handle->bytes);
+  registry->byBytes.erase(handle->bytes);
   std::free(handle->bytes);
   handle->bytes = bytes;
   handle->size = size;
@@ -98,6 +118,7 @@ MovableHandle MovableReAlloc(MovableHandle handle, std::size_t size) {
 std::size_t MovableSize(MovableHandle handle) { return IsLive(handle) ? handle->size : 0; }
 
 MovableHandle MovableHandleOf(const void* pointer) {
-  auto found = HandleByBytes().find(pointer);
-  return found == HandleByBytes().end() ? nullptr : found->second;
+  if (registry == nullptr) return nullptr;
+  auto found = registry->byBytes.find(pointer);
+  return found == registry->byBytes.end() ? nullptr : found->second;
 }

@@ -68,6 +68,9 @@ class BlockScript {
 class BlockTest : public PluginTest, public BlockScript {
  protected:
   BlockTest() : BlockScript(host) {}
+  // A text left open would outlive the plug-in, which keeps it through
+  // shut-down.
+  void TearDown() override { host.call("TIRVcloseBlock"); }
 };
 
 void PrintTo(const BlockScript::Report& report, std::ostream* out);
