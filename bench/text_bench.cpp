@@ -1,8 +1,10 @@
 // Whole-text checking through the plug-in, beside the engine alone and two
 // open-source checkers, on the same long English text in one run:
 //
-//   build-release/bin/text_bench          (TIRVAK_BENCH_TEXT=FILE for another UTF-8 text)
+//   build-release/bin/text_bench [tirvak] [engine] [peers]
 //
+// runs the rows named (all when none is; TIRVAK_BENCH_TEXT=FILE for another
+// UTF-8 text).
 // The text is the Jargon File (Debian package jargon-text) four times over,
 // so that each run is long enough to time on a busy machine. Figures are MB
 // of text per second of CPU time (this process's for tirvak, the child's for
@@ -245,7 +247,14 @@ std::string WriteTempFile(const std::string& bytes) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  bool runPlugin = argc == 1, runEngine = argc == 1, runPeers = argc == 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string row = argv[i];
+    runPlugin = runPlugin || row == "tirvak";
+    runEngine = runEngine || row == "engine";
+    runPeers = runPeers || row == "peers";
+  }
   const std::string textPath = bench::BenchTextPath();
   const std::string once = bench::ReadText(textPath);
   if (once.empty()) {
@@ -281,6 +290,7 @@ int main() {
   std::fflush(stdout);
 
   for (Peer& peer : peers) {
+    if (!runPeers) break;
     ChildRun counted = RunChild(peer.argv, utf8Path, true);
     peer.ok = counted.ok;
     peer.reports = counted.lines;
@@ -291,13 +301,13 @@ int main() {
   long engineReports = 0;
   for (int run = 0; run < kRuns; ++run) {
     double start = CpuSeconds();
-    pluginReports = plugin.Check(cp1252);
+    if (runPlugin) pluginReports = plugin.Check(cp1252);
     pluginBest = std::min(pluginBest, CpuSeconds() - start);
     start = CpuSeconds();
-    engineReports = engine.Check(blocks);
+    if (runEngine) engineReports = engine.Check(blocks);
     engineBest = std::min(engineBest, CpuSeconds() - start);
     for (Peer& peer : peers) {
-      if (!peer.ok) continue;
+      if (!peer.ok || !runPeers) continue;
       ChildRun timed = RunChild(peer.argv, utf8Path, false);
       ChildRun empty = RunChild(peer.argv, emptyPath, false);
       peer.ok = timed.ok && empty.ok;
@@ -310,11 +320,14 @@ int main() {
 
   const double pluginRate = MegabytesPerSecond(cp1252.size(), pluginBest);
   std::printf("%-34s %8s %10s\n", "", "MB/s", "reports");
-  std::printf("%-34s %8.1f %10ld\n", "TIRVAK + reference host", pluginRate, pluginReports);
-  std::printf("%-34s %8.1f %10ld\n", "engine block check alone", MegabytesPerSecond(cp1252.size(), engineBest),
-              engineReports);
+  if (runPlugin) std::printf("%-34s %8.1f %10ld\n", "TIRVAK + reference host", pluginRate, pluginReports);
+  if (runEngine) {
+    std::printf("%-34s %8.1f %10ld\n", "engine block check alone", MegabytesPerSecond(cp1252.size(), engineBest),
+                engineReports);
+  }
   double aspellRate = 0;
   for (const Peer& peer : peers) {
+    if (!runPeers) break;
     if (!peer.ok) {
       std::printf("%-34s %8s   (not installed? see scripts/install-deps)\n", peer.name.c_str(), "-");
       continue;
@@ -324,7 +337,9 @@ int main() {
                 peer.reports, peer.startUp * 1e3, MegabytesPerSecond(utf8.size(), peer.best));
     if (peer.name == "aspell list") aspellRate = net;
   }
-  std::printf("\ntext handed back: %zu bytes, %s\n", plugin.closedLength(), plugin.changed() ? "changed" : "unchanged");
-  if (aspellRate > 0) std::printf("TIRVAK / aspell: %.2f (target: at least 2)\n", pluginRate / aspellRate);
+  if (runPlugin) {
+    std::printf("\ntext handed back: %zu bytes, %s\n", plugin.closedLength(), plugin.changed() ? "changed" : "unchanged");
+  }
+  if (runPlugin && aspellRate > 0) std::printf("TIRVAK / aspell: %.2f (target: at least 2)\n", pluginRate / aspellRate);
   return 0;
 }

@@ -137,12 +137,18 @@ int16_t BlockGetWord(const Block* block, char* out, uint32_t outSize) {
 uint32_t BlockWordStart(const Block* block) { return SkipToWord(block, block->cursor); }
 
 int16_t BlockNextWord(Block* block) {
+  char word[kWordBufferSize];
+  if (ExtractWord(block, block->cursor, word, sizeof word) < 0) word[0] = '\0';
+  return BlockNextWordAfter(block, StrLen(word));
+}
+
+// The word read at the cursor starts at its first word character, where
+// passing over the separators leaves the cursor.
+int16_t BlockNextWordAfter(Block* block, uint32_t wordLength) {
   block->prevWord = block->cursor;
   SkipSeparators(block);
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
-  char word[kWordBufferSize];
-  ExtractWord(block, block->cursor, word, sizeof word);
-  block->cursor += StrLen(word);
+  block->cursor += wordLength;
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
   SkipSeparators(block);
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
@@ -155,7 +161,13 @@ int16_t BlockIsDoubled(Block* block, bool caseSensitive) {
   char previous[kWordBufferSize];
   if (ExtractWord(block, block->cursor, current, sizeof current) < 0) return 0;
   int16_t after = ExtractWord(block, block->prevWord, previous, sizeof previous);
-  if (after < 0 || IsPunct(static_cast<unsigned char>(after))) return 0;
+  return BlockIsDoubledWith(block, caseSensitive, current, previous, after);
+}
+
+int16_t BlockIsDoubledWith(const Block* block, bool caseSensitive, const char* current,
+                           const char* previous, int16_t afterPrevious) {
+  if (!HasPrevWord(block) || block->prevWord == block->cursor) return 0;
+  if (afterPrevious < 0 || IsPunct(static_cast<unsigned char>(afterPrevious))) return 0;
   int16_t order = caseSensitive ? StrCompare(current, previous) : StrCompareFolded(current, previous);
   return order == 0 ? 1 : 0;
 }

@@ -40,9 +40,20 @@ uint32_t BlockWordStart(const Block* block);
 // current word as the previous one. 0, or ERR_NOT_FOUND at the end.
 int16_t BlockNextWord(Block* block);
 
+// BlockNextWord for a caller that has just read the current word with
+// BlockGetWord (a whole word buffer) and passes its length, so that the word
+// is not read again.
+int16_t BlockNextWordAfter(Block* block, uint32_t wordLength);
+
 // 1 when the current word repeats the previous one with only white space or
 // unclassified bytes between them, else 0.
 int16_t BlockIsDoubled(Block* block, bool caseSensitive);
+
+// BlockIsDoubled for a caller that has both words at hand: current as
+// BlockGetWord gives it at the cursor, previous as it gave it at prevWord,
+// with the byte it returned after it.
+int16_t BlockIsDoubledWith(const Block* block, bool caseSensitive, const char* current,
+                           const char* previous, int16_t afterPrevious);
 
 // Puts the cursor at position (at most length) and forgets the previous word.
 int16_t BlockSetCursor(Block* block, uint32_t position);

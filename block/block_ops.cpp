@@ -1,5 +1,6 @@
 // The engine's block operations: a session's four block slots and the text
 // check that walks a block word by word.
+#include <cstring>
 #include <new>
 
 #include "block/block.h"
@@ -118,14 +119,23 @@ extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, 
       (options & (TALV_SPLIT_HYPHENATED_WORDS_OPT | TALV_SPLIT_CONTRACTED_WORDS_OPT)) != 0;
 
   // Each word is checked whole, in a word buffer of its own, whatever the
-  // size of the caller's buffer; the caller receives what fits of it.
+  // size of the caller's buffer; the caller receives what fits of it. Each
+  // word is read once: moving on and the doubled-word test use what was
+  // read (the word before the current one is the one read last time round).
   char current[talv_limits::kWordBufferSize];
-  if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+  char previous[talv_limits::kWordBufferSize];
+  bool havePrevious = false;
+  int16_t afterPrevious = 0;
+  int16_t after = BlockGetWord(block, current, sizeof current);
+  if (after < 0) return CHECK_END_OF_BLOCK;
   for (;;) {
     uint32_t pieceOffset = 0;
     int16_t result = WordCheck(session, options, current, otherWord, otherWordSize, &pieceOffset);
-    if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0 && BlockIsDoubled(block, caseSensitive) == 1) {
-      result |= CHECK_DOUBLED_WORD;
+    if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0) {
+      const int16_t doubled = havePrevious
+                                  ? BlockIsDoubledWith(block, caseSensitive, current, previous, afterPrevious)
+                                  : BlockIsDoubled(block, caseSensitive);
+      if (doubled == 1) result |= CHECK_DOUBLED_WORD;
     }
     if ((result & CHECK_MISSPELLED) != 0 && piecesChecked) {
       // Report the piece that failed, with the cursor on it, so that it is
@@ -140,7 +150,11 @@ extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, 
       if (wordSize > 0) StrCopy(word, wordSize, current);
       return result;
     }
-    if (BlockNextWord(block) < 0) return CHECK_END_OF_BLOCK;
-    if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+    if (BlockNextWordAfter(block, StrLen(current)) < 0) return CHECK_END_OF_BLOCK;
+    std::memcpy(previous, current, sizeof previous);
+    afterPrevious = after;
+    havePrevious = true;
+    after = BlockGetWord(block, current, sizeof current);
+    if (after < 0) return CHECK_END_OF_BLOCK;
   }
 }

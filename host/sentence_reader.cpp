@@ -1,5 +1,8 @@
 #include "host/sentence_reader.h"
 
+#include <array>
+#include <cstring>
+
 #include "host/checked_text.h"
 
 namespace {
@@ -26,7 +29,9 @@ constexpr bool IsSeparator(SentenceClass c) { return c == kSentenceBlank || c ==
 
 }  // namespace
 
-SentenceClass sentenceClass(unsigned char byte) {
+namespace {
+
+constexpr SentenceClass ClassOf(unsigned char byte) {
   if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return kSentenceLetter;
   if (byte >= '0' && byte <= '9') return kSentenceDigit;
   switch (byte) {
@@ -43,6 +48,16 @@ SentenceClass sentenceClass(unsigned char byte) {
     default: return kSentenceOther;
   }
 }
+
+constexpr auto kClassOf = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) classes[byte] = ClassOf(static_cast<unsigned char>(byte));
+  return classes;
+}();
+
+}  // namespace
+
+SentenceClass sentenceClass(unsigned char byte) { return static_cast<SentenceClass>(kClassOf[byte]); }
 
 int nextTextByte(CheckedText& text) {
   if (text.readPos >= text.textLength) return -1;
@@ -65,14 +80,21 @@ int skipSeparators(CheckedText& text) {
 }
 
 int32_t readSentence(CheckedText& text, char* buffer, int32_t max) {
-  uint8_t state = 0;
+  // nextTextByte, with the checks of the end and of the gap made once for
+  // the whole sentence: the reader takes every byte of the text.
   int32_t n = 0;
-  while (n < max) {
-    const int byte = nextTextByte(text);
-    if (byte < 0) break;
+  const int32_t left = text.textLength - text.readPos;
+  const int32_t limit = left < max ? left : max;
+  const unsigned char* from = text.textBytes + text.readPos + text.gap;
+  uint8_t state = 0;
+  while (n < limit) {
+    const unsigned char byte = from[n];
     buffer[n++] = static_cast<char>(byte);
-    state = kNextState[sentenceClass(static_cast<unsigned char>(byte))][state];
+    state = kNextState[kClassOf[byte]][state];
     if (state >= kFirstEndState) break;
   }
+  // Bytes that are read move down next to the text before them.
+  if (text.gap != 0) std::memcpy(text.textBytes + text.readPos, buffer, static_cast<std::size_t>(n));
+  text.readPos += n;
   return n;
 }

@@ -177,14 +177,14 @@ int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
   frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
       Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
-    const Arg& arg = args[k];
+    Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
     if (!arg.variable.empty()) {
       value = variables_[arg.variable];
     } else if (!arg.arrayName.empty()) {
       value = Value::ArrayRef(array(arg.arrayName).ref);
     } else {
-      value = arg.value;
+      value = std::move(args[k].value);
     }
   }
   frames_.push_back(std::move(frame));
@@ -195,7 +195,7 @@ int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     std::size_t index = TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k;
     if (!args[k].variable.empty() && done.written[index]) {
-      variables_[args[k].variable] = done.slots[index];
+      variables_[args[k].variable] = std::move(done.slots[index]);
     }
   }
   const Value& status = done.slots[TIRVAK_STATUS_SLOT - kFirstSlot];
@@ -257,16 +257,25 @@ ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
 }
 
 void ScriptHost::readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle) {
-  std::string text = value != nullptr ? value->asText() : std::string();
-  if (limit >= 0 && text.size() > static_cast<std::size_t>(limit)) text.resize(static_cast<std::size_t>(limit));
-  TirvakMemHandle block = memory_.size(*handle) > 0 ? memory_.reAlloc(*handle, text.size() + 4)
-                                                    : memory_.alloc(text.size() + 4);
+  // A text is handed over as it stands, without a copy of its own first:
+  // texts may be ten million bytes.
+  std::string converted;
+  const std::string* text = &converted;
+  if (value != nullptr && value->kind == Value::Kind::kText) {
+    text = &value->text;
+  } else if (value != nullptr) {
+    converted = value->asText();
+  }
+  std::size_t size = text->size();
+  if (limit >= 0 && size > static_cast<std::size_t>(limit)) size = static_cast<std::size_t>(limit);
+  TirvakMemHandle block = memory_.size(*handle) > 0 ? memory_.reAlloc(*handle, size + 4)
+                                                    : memory_.alloc(size + 4);
   if (block == nullptr) return;
   *handle = block;
   auto* bytes = static_cast<unsigned char*>(memory_.lock(block));
-  auto length = static_cast<int32_t>(text.size());
+  auto length = static_cast<int32_t>(size);
   std::memcpy(bytes, &length, 4);
-  std::memcpy(bytes + 4, text.data(), text.size());
+  std::memcpy(bytes + 4, text->data(), size);
   memory_.unlock(block);
 }
 
