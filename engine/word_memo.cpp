@@ -9,83 +9,126 @@ using word_memo_limits::kSets;
 using word_memo_limits::kTextSize;
 using word_memo_limits::kWays;
 
+constexpr uint8_t kWroteOutputs = 0x1;  // the check wrote the other word and the piece offset
+constexpr uint8_t kOtherIsWord = 0x2;   // the other word is the word itself
+
+// One remembered check. Most checks leave the word itself as the other word;
+// the few that propose another one keep it after the word's NUL.
 struct Entry {
-  uint64_t generation;  // 0: empty; sessions start at generation 1
+  uint32_t stamp;  // the memo's stamp when the check was kept; 0: empty
+  int16_t result;
+  uint8_t pieceOffset;
+  uint8_t length;  // of the word
+  uint8_t flags;
+  char text[kTextSize];  // the word, a NUL, and the other word with its NUL unless kOtherIsWord
+};
+static_assert(sizeof(Entry) == 32);
+
+struct alignas(64) Set {
+  Entry ways[kWays];  // way 0 holds the check used most recently
+};
+static_assert(sizeof(Set) == 64);
+
+}  // namespace
+
+// Entries carry a 32-bit stamp rather than the session's generation and
+// option words: the stamp moves on whenever any of the three differs from
+// what the memo last saw, which outdates every entry at once.
+struct WordMemo {
+  uint64_t generation;
   uint32_t options;
   uint32_t sessionOptions;
-  uint32_t pieceOffset;
-  int16_t result;
-  uint8_t length;  // of word
-  uint8_t wroteOutputs;
-  char word[kTextSize];       // NUL-terminated
-  char otherWord[kTextSize];  // NUL-terminated
+  uint32_t stamp;
+  Set sets[kSets];
 };
 
-bool Matches(const Entry& entry, uint64_t generation, const WordMemoKey& key) {
-  return entry.generation == generation && entry.length == key.length && entry.options == key.options &&
-         entry.sessionOptions == key.sessionOptions && std::memcmp(entry.word, key.word, key.length) == 0;
+namespace {
+
+// Brings the stamp up to date with the session; entries of any other stamp
+// are not taken.
+void Sync(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+  if (memo->generation == generation && memo->options == key.options &&
+      memo->sessionOptions == key.sessionOptions) {
+    return;
+  }
+  memo->generation = generation;
+  memo->options = key.options;
+  memo->sessionOptions = key.sessionOptions;
+  if (++memo->stamp == 0) {
+    // After four billion stamps an old entry could look current again.
+    std::memset(memo->sets, 0, sizeof memo->sets);
+    memo->stamp = 1;
+  }
 }
 
 }  // namespace
 
-// Way 0 of a set holds the check used most recently.
-struct WordMemo {
-  Entry entries[kSets][kWays];
-};
-
-WordMemo* WordMemoNew() { return new (std::nothrow) WordMemo{}; }
+WordMemo* WordMemoNew() {
+  auto* memo = new (std::nothrow) WordMemo{};
+  if (memo != nullptr) memo->stamp = 1;
+  return memo;
+}
 
 void WordMemoDelete(WordMemo* memo) { delete memo; }
 
 bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
-  // FNV-1a over the bytes, then the option words mixed in.
+  // FNV-1a over the bytes.
   uint32_t hash = 2166136261u;
   uint32_t length = 0;
   for (const auto* p = reinterpret_cast<const unsigned char*>(word); *p != '\0'; ++p) {
     if (++length >= kTextSize) return false;
     hash = (hash ^ *p) * 16777619u;
   }
-  hash ^= options * 0x9E3779B1u;
-  hash ^= sessionOptions * 0x85EBCA77u;
   hash ^= hash >> 15;
   *key = WordMemoKey{word, length, options, sessionOptions, hash};
   return true;
 }
 
 bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey& key, WordMemoAnswer* answer) {
-  Entry* set = memo->entries[key.hash & (kSets - 1)];
+  Sync(memo, generation, key);
+  Entry* ways = memo->sets[key.hash & (kSets - 1)].ways;
   for (uint32_t way = 0; way < kWays; ++way) {
-    if (!Matches(set[way], generation, key)) continue;
-    if (way != 0) {
-      const Entry found = set[way];
-      std::memmove(&set[1], &set[0], sizeof(Entry) * way);
-      set[0] = found;
+    const Entry& entry = ways[way];
+    if (entry.stamp != memo->stamp || entry.length != key.length ||
+        std::memcmp(entry.text, key.word, key.length) != 0) {
+      continue;
     }
-    const Entry& entry = set[0];
     answer->result = entry.result;
-    answer->wroteOutputs = entry.wroteOutputs != 0;
+    answer->wroteOutputs = (entry.flags & kWroteOutputs) != 0;
     answer->pieceOffset = entry.pieceOffset;
-    std::memcpy(answer->otherWord, entry.otherWord, kTextSize);
+    const char* other = (entry.flags & kOtherIsWord) != 0 ? entry.text : entry.text + entry.length + 1;
+    const auto room = static_cast<std::size_t>(entry.text + kTextSize - other);
+    std::memcpy(answer->otherWord, other, strnlen(other, room) + 1);
+    if (way != 0) {
+      const Entry found = ways[way];
+      std::memmove(&ways[1], &ways[0], sizeof(Entry) * way);
+      ways[0] = found;
+    }
     return true;
   }
   return false;
 }
 
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, const WordMemoAnswer& answer) {
-  const std::size_t otherLength = answer.wroteOutputs ? strnlen(answer.otherWord, kTextSize) : 0;
-  if (otherLength >= kTextSize) return;
-  Entry* set = memo->entries[key.hash & (kSets - 1)];
-  std::memmove(&set[1], &set[0], sizeof(Entry) * (kWays - 1));
-  Entry& entry = set[0];
-  entry.generation = generation;
-  entry.options = key.options;
-  entry.sessionOptions = key.sessionOptions;
-  entry.pieceOffset = answer.pieceOffset;
+  Sync(memo, generation, key);
+  // The word, its NUL and, when it differs, the other word with its NUL
+  // must fit the entry; a piece offset is within the word.
+  const bool otherIsWord = !answer.wroteOutputs || std::strcmp(answer.otherWord, key.word) == 0;
+  const std::size_t otherLength = otherIsWord ? 0 : strnlen(answer.otherWord, kTextSize);
+  if (key.length + 1 + (otherIsWord ? 0 : otherLength + 1) > kTextSize) return;
+  if (answer.pieceOffset > key.length) return;
+  Entry* ways = memo->sets[key.hash & (kSets - 1)].ways;
+  std::memmove(&ways[1], &ways[0], sizeof(Entry) * (kWays - 1));
+  Entry& entry = ways[0];
+  entry.stamp = memo->stamp;
   entry.result = answer.result;
+  entry.pieceOffset = static_cast<uint8_t>(answer.pieceOffset);
   entry.length = static_cast<uint8_t>(key.length);
-  entry.wroteOutputs = answer.wroteOutputs ? 1 : 0;
-  std::memcpy(entry.word, key.word, key.length);
-  entry.word[key.length] = '\0';
-  std::memset(entry.otherWord, 0, kTextSize);
-  if (answer.wroteOutputs) std::memcpy(entry.otherWord, answer.otherWord, otherLength);
+  entry.flags = static_cast<uint8_t>((answer.wroteOutputs ? kWroteOutputs : 0) | (otherIsWord ? kOtherIsWord : 0));
+  std::memcpy(entry.text, key.word, key.length);
+  entry.text[key.length] = '\0';
+  if (!otherIsWord) {
+    std::memcpy(entry.text + key.length + 1, answer.otherWord, otherLength);
+    entry.text[key.length + 1 + otherLength] = '\0';
+  }
 }

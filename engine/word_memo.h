@@ -1,9 +1,9 @@
 // Recent word checks of a session, so that the words a text repeats are
-// looked up in the lexicons once. A remembered check is used only under the
-// same option words and while the session's lexicons and options are as they
-// were: every change of them raises the session's check generation
-// (SessionForgetChecks), and a check kept under an older generation is never
-// taken again.
+// looked up in the lexicons once. A remembered check is used only while the
+// session's lexicons and options are as they were when it was made, and only
+// for a check under the same option words: every change of the lexicons or
+// options raises the session's check generation (SessionForgetChecks), and
+// checks remembered before it are never taken again.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,14 @@
 #include "engine/limits.h"
 
 namespace word_memo_limits {
-// Remembered checks: 4,096 sets of two. Over a long English text about three
-// words in four are found again; twice the room adds a few in a hundred.
-inline constexpr uint32_t kSets = 4096;
+// Remembered checks: 16,384 sets of two, each set one cache line (1 MB in
+// all). Over a long English text nearly nine words in ten are found again.
+inline constexpr uint32_t kSets = 16384;
 inline constexpr uint32_t kWays = 2;
-// Words and other words kept inline; longer ones are checked every time.
-// Almost every word of a text is shorter.
-inline constexpr uint32_t kTextSize = 32;
+// The room for a word and its NUL, and another word proposed for it with its
+// NUL; checks that do not fit are made every time. Almost every word of a
+// text fits.
+inline constexpr uint32_t kTextSize = 23;
 static_assert((kSets & (kSets - 1)) == 0, "the set is chosen by the low bits of the hash");
 }  // namespace word_memo_limits
 
@@ -48,9 +49,9 @@ void WordMemoDelete(WordMemo* memo);
 // Fills key for word; false when the word is too long to be remembered.
 bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key);
 
-// The answer remembered for key under generation, if any.
+// The answer remembered for key in the session's check generation, if any.
 bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey& key, WordMemoAnswer* answer);
 
-// Remembers answer for key under generation; an other word too long to be
-// kept inline is not remembered.
+// Remembers answer for key in the session's check generation; an answer too
+// long to be kept is not remembered.
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, const WordMemoAnswer& answer);

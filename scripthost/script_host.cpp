@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
@@ -170,10 +171,14 @@ int32_t ScriptHost::call(std::string_view command, std::vector<Arg> args) {
 
 int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
                                std::optional<std::string> paramCountText) {
+  // Slots up to the last parameter: the plug-in reads any other slot as
+  // empty, and what it writes there has no variable to go to.
+  const std::size_t slotCount =
+      std::min<std::size_t>(kSlotCount, TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + args.size());
   Frame frame;
   frame.command = number;
-  frame.slots.resize(kSlotCount);
-  frame.written.assign(kSlotCount, false);
+  frame.slots.resize(slotCount);
+  frame.written.assign(slotCount, false);
   frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
       Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
@@ -243,8 +248,10 @@ void ScriptHost::defineProcedure(const std::string& name, std::function<void()> 
 }
 
 Value* ScriptHost::slot(intptr_t number) {
-  if (frames_.empty() || number < kFirstSlot || number >= kFirstSlot + kSlotCount) return nullptr;
-  return &frames_.back().slots[static_cast<std::size_t>(number - kFirstSlot)];
+  if (frames_.empty() || number < kFirstSlot) return nullptr;
+  std::vector<Value>& slots = frames_.back().slots;
+  const auto index = static_cast<std::size_t>(number - kFirstSlot);
+  return index < slots.size() ? &slots[index] : nullptr;
 }
 
 void ScriptHost::markWritten(intptr_t number) {
