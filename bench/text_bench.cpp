@@ -101,15 +101,24 @@ class PluginChecker {
   // The script's variable that holds the text.
   void SetText(const std::string& text) { host_.setText("document", text); }
 
-  // Checks the whole text; the number of reports.
+  // Checks the whole text; the number of reports. Like a script that is
+  // compiled once, the loop has its commands and arguments resolved once.
   long Check() {
+    const int16_t open = host_.commandNumber("TIRVopenBlock");
+    const int16_t check = host_.commandNumber("TIRVcheckBlock");
+    const int16_t ignore = host_.commandNumber("TIRVignoreBlockWord");
+    const int16_t close = host_.commandNumber("TIRVcloseBlock");
+    const std::vector<scripthost::Arg> openArgs = {Var("document")};
+    const std::vector<scripthost::Arg> checkArgs = {Var("bad"), Var("other"), Var("pos")};
+    const std::vector<scripthost::Arg> noArgs;
+    const std::vector<scripthost::Arg> closeArgs = {Var("text"), Var("changed")};
     long reports = 0;
-    host_.call("TIRVopenBlock", {Var("document")});
-    while (host_.call("TIRVcheckBlock", {Var("bad"), Var("other"), Var("pos")}) > 0) {
+    host_.callNumber(open, openArgs);
+    while (host_.callNumber(check, checkArgs) > 0) {
       ++reports;
-      host_.call("TIRVignoreBlockWord");
+      host_.callNumber(ignore, noArgs);
     }
-    host_.call("TIRVcloseBlock", {Var("text"), Var("changed")});
+    host_.callNumber(close, closeArgs);
     closedLength_ = host_.get("text").text.size();
     changed_ = host_.number("changed") != 0;
     return reports;

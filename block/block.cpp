@@ -1,5 +1,6 @@
 #include "block/block.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -16,7 +17,18 @@ const unsigned char* Bytes(const Block* block) {
   return reinterpret_cast<const unsigned char*>(block->text);
 }
 
-bool IsWordOrApostrophe(unsigned char c) { return IsWordChar(c) || IsApostrophe(c); }
+// The bytes that continue a word once it has started: word characters and
+// apostrophes, in one table so that a word is read with one look-up a byte.
+const std::array<bool, 256> kContinuesWord = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    table[c] = IsWordChar(byte) || IsApostrophe(byte);
+  }
+  return table;
+}();
+
+bool IsWordOrApostrophe(unsigned char c) { return kContinuesWord[c]; }
 
 // The previous word is "none" at any offset at or beyond length; size is the
 // value stored for it.
@@ -43,7 +55,7 @@ uint32_t SkipToWord(const Block* block, uint32_t from) {
 // word ends, and the rest of a longer run is the next word. A smaller outSize
 // cuts the word shorter. Returns the byte after the last byte read (0 at the
 // end of the text), or ERR_NOT_FOUND when no word is left.
-int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSize) {
+int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSize, uint32_t* length = nullptr) {
   const unsigned char* t = Bytes(block);
   const uint32_t end = block->length;
   uint32_t i = SkipToWord(block, from);
@@ -56,12 +68,17 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
   if (limit > 0) out[n++] = static_cast<char>(t[i]);
   ++i;  // the first word character is taken even when there is no room to copy it
   while (n < limit && i < end) {
-    const unsigned char c = t[i];
-    if (IsWordOrApostrophe(c)) {
-      out[n++] = static_cast<char>(c);
-      ++i;
-      continue;
+    // A run of word characters and apostrophes, as far as room and text go.
+    const uint32_t room = limit - n < end - i ? limit - n : end - i;
+    uint32_t run = 0;
+    while (run < room && kContinuesWord[t[i + run]]) {
+      out[n + run] = static_cast<char>(t[i + run]);
+      ++run;
     }
+    n += run;
+    i += run;
+    if (n >= limit || i >= end) break;
+    const unsigned char c = t[i];
     if (c != '.' && c != '-') break;
     // A period or hyphen joins only what stands on both sides of it.
     if (!IsWordOrApostrophe(t[i - 1]) || i + 1 >= end || !IsWordOrApostrophe(t[i + 1])) break;
@@ -81,6 +98,7 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
     --n;
   }
   if (capacity > 0) out[n] = '\0';
+  if (length != nullptr) *length = n;
   return i < end ? t[i] : 0;
 }
 
@@ -132,6 +150,10 @@ void BlockClose(Block* block) {
 int16_t BlockGetWord(const Block* block, char* out, uint32_t outSize) {
   if (out == nullptr) outSize = 0;
   return ExtractWord(block, block->cursor, out, outSize);
+}
+
+int16_t BlockReadWord(const Block* block, char* out, uint32_t* length) {
+  return ExtractWord(block, block->cursor, out, kWordBufferSize, length);
 }
 
 uint32_t BlockWordStart(const Block* block) { return SkipToWord(block, block->cursor); }

@@ -33,6 +33,9 @@ void BlockClose(Block* block);
 // after the word (0 to 255; 0 when the word ends the text), or ERR_NOT_FOUND.
 int16_t BlockGetWord(const Block* block, char* out, uint32_t outSize);
 
+// BlockGetWord into a whole word buffer, with the word's length in length.
+int16_t BlockReadWord(const Block* block, char* out, uint32_t* length);
+
 // The offset of the first word character at or after the cursor, or length.
 uint32_t BlockWordStart(const Block* block);
 

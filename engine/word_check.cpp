@@ -283,39 +283,58 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
 
 }  // namespace
 
+namespace {
+
+// The memo serves the callers with a whole word buffer for the other word,
+// which is every caller that reads it: the block check and the word command.
+bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
+  return otherWord != nullptr && otherWordSize == kWordBufferSize;
+}
+
+// The check of key's word, from the memo when the session remembers it.
+int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
+                        uint16_t otherWordSize, uint32_t* pieceOffset) {
+  if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
+  WordMemo* memo = session->wordMemo;
+  int16_t result = 0;
+  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
+    return result;
+  }
+  // The piece offset is remembered even for a caller that does not ask.
+  uint32_t offset = 0;
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  result = CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
+  if (wroteOutputs && pieceOffset != nullptr) *pieceOffset = offset;
+  if (memo != nullptr && !lookupFailed) {
+    WordMemoKeep(memo, session->checkGeneration, key, result, wroteOutputs, otherWord, offset);
+  }
+  return result;
+}
+
+}  // namespace
+
 int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
                   uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (word == nullptr) word = "";
   if (otherWord == nullptr) otherWordSize = 0;
+  WordMemoKey key;
+  if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
+  }
   bool wroteOutputs = false;
   bool lookupFailed = false;
-  // The memo serves the callers with a whole word buffer for the other
-  // word, which is every caller that reads it: the block check and the word
-  // command. Anything else is checked afresh.
+  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
+}
+
+int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,
+                          char* otherWord, uint16_t otherWordSize, uint32_t* pieceOffset) {
   WordMemoKey key;
-  if (otherWordSize != kWordBufferSize || !WordMemoKeyOf(word, options, session->options, &key)) {
-    return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs,
-                     &lookupFailed);
+  if (Rememberable(otherWord, otherWordSize) &&
+      WordMemoKeyOfBuffer(buffer, length, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
   }
-  if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
-  WordMemoAnswer answer;
-  if (session->wordMemo != nullptr && WordMemoFind(session->wordMemo, session->checkGeneration, key, &answer)) {
-    if (answer.wroteOutputs) {
-      StrCopy(otherWord, otherWordSize, answer.otherWord);
-      if (pieceOffset != nullptr) *pieceOffset = answer.pieceOffset;
-    }
-    return answer.result;
-  }
-  answer.result = CheckOnce(session, options, word, answer.otherWord, sizeof answer.otherWord,
-                            &answer.pieceOffset, &answer.wroteOutputs, &lookupFailed);
-  if (answer.wroteOutputs) {
-    StrCopy(otherWord, otherWordSize, answer.otherWord);
-    if (pieceOffset != nullptr) *pieceOffset = answer.pieceOffset;
-  }
-  if (session->wordMemo != nullptr && !lookupFailed) {
-    WordMemoKeep(session->wordMemo, session->checkGeneration, key, answer);
-  }
-  return answer.result;
+  return WordCheck(session, options, buffer, otherWord, otherWordSize, pieceOffset);
 }
 
 extern "C" TALV_API int16_t TALV_CheckWord(int16_t sessionId, const char* word, char* otherWord,

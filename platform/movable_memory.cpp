@@ -99,17 +99,21 @@ bool MovableUnlock(MovableHandle handle) {
 MovableHandle MovableReAlloc(MovableHandle handle, std::size_t size) {
   if (!IsLive(handle)) return nullptr;
   if (size == handle->size) return handle;
-  unsigned char* bytes = AllocBytes(size);
+  if (PlatformFaultHit(PlatformOp::kAlloc)) return nullptr;
+  // realloc keeps the bytes, and moves a large block by remapping its pages
+  // rather than by copying them: a text of millions of bytes grows cheaply.
+  auto* bytes = static_cast<unsigned char*>(std::realloc(handle->bytes, size == 0 ? 1 : size));
   if (bytes == nullptr) return nullptr;
-  try {
-    registry->byBytes[bytes] = handle;
-  } catch (const std::bad_alloc&) {
-    std::free(bytes);
-    return nullptr;
+  if (size > handle->size) std::memset(bytes + handle->size, 0, size - handle->size);
+  if (bytes != handle->bytes) {
+    // The same entry under its new key: no allocation, so nothing can fail
+    // once the block has moved.
+    auto entry = registry->byBytes.extract(handle->bytes);
+    if (!entry.empty()) {
+      entry.key() = bytes;
+      registry->byBytes.insert(std::move(entry));
+    }
   }
-  std::memcpy(bytes, handle->bytes, size < handle->size ? size : handle->size);
-  registry->byBytes.erase(handle->bytes);
-  std::free(handle->bytes);
   handle->bytes = bytes;
   handle->size = size;
   return handle;

@@ -165,31 +165,36 @@ void ScriptHost::stop() {
   started_ = false;
 }
 
-int32_t ScriptHost::call(std::string_view command, std::vector<Arg> args) {
-  return callNumber(commandNumber(command), std::move(args));
+int32_t ScriptHost::call(std::string_view command, const std::vector<Arg>& args) {
+  return callNumber(commandNumber(command), args);
 }
 
-int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
+int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
                                std::optional<std::string> paramCountText) {
   // Slots up to the last parameter: the plug-in reads any other slot as
   // empty, and what it writes there has no variable to go to.
   const std::size_t slotCount =
       std::min<std::size_t>(kSlotCount, TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + args.size());
+  // A frame of an earlier call is used again: its storage is already there.
   Frame frame;
+  if (!spareFrames_.empty()) {
+    frame = std::move(spareFrames_.back());
+    spareFrames_.pop_back();
+  }
   frame.command = number;
-  frame.slots.resize(slotCount);
+  frame.slots.assign(slotCount, Value{});
   frame.written.assign(slotCount, false);
   frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
       Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
-    Arg& arg = args[k];
+    const Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
     if (!arg.variable.empty()) {
       value = variables_[arg.variable];
     } else if (!arg.arrayName.empty()) {
       value = Value::ArrayRef(array(arg.arrayName).ref);
     } else {
-      value = std::move(args[k].value);
+      value = arg.value;
     }
   }
   frames_.push_back(std::move(frame));
@@ -203,8 +208,9 @@ int32_t ScriptHost::callNumber(int16_t number, std::vector<Arg> args,
       variables_[args[k].variable] = std::move(done.slots[index]);
     }
   }
-  const Value& status = done.slots[TIRVAK_STATUS_SLOT - kFirstSlot];
-  return static_cast<int32_t>(status.asNumber());
+  const auto status = static_cast<int32_t>(done.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
+  spareFrames_.push_back(std::move(done));
+  return status;
 }
 
 ScriptHost::Description ScriptHost::describe(int16_t number, int16_t kind) {

@@ -96,10 +96,10 @@ class ScriptHost {
 
   // Runs a command; returns its status (slot 200). An unknown name runs
   // command number 0.
-  int32_t call(std::string_view command, std::vector<Arg> args = {});
+  int32_t call(std::string_view command, const std::vector<Arg>& args = {});
   // Runs command number n. paramCountText, when given, replaces the count
   // the host would put into slot 210.
-  int32_t callNumber(int16_t number, std::vector<Arg> args,
+  int32_t callNumber(int16_t number, const std::vector<Arg>& args,
                      std::optional<std::string> paramCountText = std::nullopt);
 
   // The command table: number of a name (0 when unknown) and the entries.
@@ -188,6 +188,7 @@ class ScriptHost {
   intptr_t nextProperty_ = 1000;
 
   std::vector<Frame> frames_;
+  std::vector<Frame> spareFrames_;  // frames of finished calls, kept for their storage
   std::vector<unsigned char> messageBlock_;
   bool messageBlockOffered_ = true;
 };
