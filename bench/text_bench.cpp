@@ -8,7 +8,8 @@
 // The text is the Jargon File (Debian package jargon-text) four times over,
 // so that each run is long enough to time on a busy machine. Figures are MB
 // of text per second of CPU time (this process's for tirvak, the child's for
-// the peers), best of several runs, the runs taking turns:
+// the peers), best of nine runs (three for hunspell, which takes seconds a
+// run), the rows taking turns:
 //
 //   1. TIRVAK: the plug-in loaded by the reference host, as a script uses
 //      it: TIRVopenBlock, TIRVcheckBlock to the end with the automatic
@@ -50,7 +51,10 @@ using scripthost::ScriptHost;
 using scripthost::Var;
 
 const std::string kLexiconDir = TIRVAK_LEXICON_DIR;
-constexpr int kRuns = 5;
+// Runs of each row, the rows taking turns; hunspell, which takes seconds a
+// run, only in the first few.
+constexpr int kRuns = 9;
+constexpr int kSlowPeerRuns = 3;
 constexpr int kTextRepeat = 4;
 constexpr std::size_t kBlockSize = 1024;
 
@@ -237,6 +241,7 @@ ChildRun RunChild(const std::vector<std::string>& argv, const std::string& input
 struct Peer {
   std::string name;
   std::vector<std::string> argv;
+  int runs;
   double best = 1e300;
   double startUp = 1e300;
   long reports = 0;
@@ -293,13 +298,13 @@ int main(int argc, char** argv) {
   }
   plugin.SetText(cp1252);
   std::vector<Peer> peers = {
-      {"hunspell -l", {"hunspell", "-d", "en_US", "-i", "utf-8", "-l"}},
-      {"aspell list", {"aspell", "-l", "en_US", "--encoding=utf-8", "list"}},
+      {"hunspell -l", {"hunspell", "-d", "en_US", "-i", "utf-8", "-l"}, kSlowPeerRuns},
+      {"aspell list", {"aspell", "-l", "en_US", "--encoding=utf-8", "list"}, kRuns},
   };
 
   std::printf("text: %s x%d: %zu bytes in UTF-8, %zu in code page 1252\n", textPath.c_str(), kTextRepeat,
               utf8.size(), cp1252.size());
-  std::printf("CPU time, best of %d runs; peers' start-up taken off\n\n", kRuns);
+  std::printf("CPU time, best of %d runs (hunspell %d); peers' start-up taken off\n\n", kRuns, kSlowPeerRuns);
   std::fflush(stdout);
 
   for (Peer& peer : peers) {
@@ -320,7 +325,7 @@ int main(int argc, char** argv) {
     if (runEngine) engineReports = engine.Check(blocks);
     engineBest = std::min(engineBest, CpuSeconds() - start);
     for (Peer& peer : peers) {
-      if (!peer.ok || !runPeers) continue;
+      if (!peer.ok || !runPeers || run >= peer.runs) continue;
       ChildRun timed = RunChild(peer.argv, utf8Path, false);
       ChildRun empty = RunChild(peer.argv, emptyPath, false);
       peer.ok = timed.ok && empty.ok;

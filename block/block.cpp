@@ -70,11 +70,11 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
   while (n < limit && i < end) {
     // A run of word characters and apostrophes, as far as room and text go.
     const uint32_t room = limit - n < end - i ? limit - n : end - i;
-    uint32_t run = 0;
-    while (run < room && kContinuesWord[t[i + run]]) {
-      out[n + run] = static_cast<char>(t[i + run]);
-      ++run;
-    }
+    const unsigned char* from = t + i;
+    const unsigned char* const stop = from + room;
+    char* to = out + n;
+    while (from != stop && kContinuesWord[*from]) *to++ = static_cast<char>(*from++);
+    const auto run = static_cast<uint32_t>(from - (t + i));
     n += run;
     i += run;
     if (n >= limit || i >= end) break;

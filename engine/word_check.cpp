@@ -292,7 +292,7 @@ bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
 }
 
 // The check of key's word, from the memo when the session remembers it.
-int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
+inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
                         uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
   WordMemo* memo = session->wordMemo;

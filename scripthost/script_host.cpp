@@ -182,7 +182,8 @@ int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
     spareFrames_.pop_back();
   }
   frame.command = number;
-  frame.slots.assign(slotCount, Value{});
+  frame.slots.resize(slotCount);
+  for (Value& slot : frame.slots) slot.clear();
   frame.written.assign(slotCount, false);
   frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
       Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
@@ -308,7 +309,11 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
     case HOST_SET_NUMBER: {
       double number;
       std::memcpy(&number, reinterpret_cast<const void*>(args[1]), sizeof number);
-      if (Value* value = slot(args[0])) *value = Value::Number(number);
+      if (Value* value = slot(args[0])) {
+        value->clear();
+        value->kind = Value::Kind::kNumber;
+        value->number = number;
+      }
       markWritten(args[0]);
       return 0;
     }
@@ -316,9 +321,15 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       Value* value = slot(args[0]);
       void* out = reinterpret_cast<void*>(args[3]);
       if (args[1] == HOST_TYPE_TEXT && args[2] > 0) {
-        std::string text = value != nullptr ? value->asText() : std::string();
-        std::size_t n = std::min(strnlen(text.c_str(), text.size()), static_cast<std::size_t>(args[2] - 1));
-        std::memcpy(out, text.data(), n);
+        std::string converted;
+        const std::string* text = &converted;
+        if (value != nullptr && value->kind == Value::Kind::kText) {
+          text = &value->text;
+        } else if (value != nullptr) {
+          converted = value->asText();
+        }
+        std::size_t n = std::min(strnlen(text->c_str(), text->size()), static_cast<std::size_t>(args[2] - 1));
+        std::memcpy(out, text->data(), n);
         static_cast<char*>(out)[n] = '\0';
       } else if (args[1] == HOST_TYPE_TEXT_LENGTH) {
         // The length counts the text's terminating NUL.
@@ -336,7 +347,9 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       Value* value = slot(args[0]);
       if (value == nullptr) return 0;
       if (args[1] == HOST_TYPE_TEXT) {
-        *value = Value::Text(reinterpret_cast<const char*>(args[2]));
+        value->clear();
+        value->kind = Value::Kind::kText;
+        value->text.assign(reinterpret_cast<const char*>(args[2]));
       } else if (args[1] == HOST_TYPE_TEXT_BLOCK) {
         auto handle = reinterpret_cast<TirvakMemHandle>(args[2]);
         std::size_t size = memory_.size(handle);
