@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +91,53 @@ std::vector<std::string> TextWords(const std::string& utf8) {
     start = end + 1;
   }
   return words;
+}
+
+std::string ToCp1252(const std::string& utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    std::size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t code = c & (0x3F >> extra);
+    std::size_t j = 1;
+    for (; j <= extra && i + j < utf8.size(); ++j) {
+      unsigned char d = static_cast<unsigned char>(utf8[i + j]);
+      if ((d & 0xC0) != 0x80) break;
+      code = (code << 6) | (d & 0x3F);
+    }
+    bool whole = extra > 0 && j == extra + 1;
+    if (whole && code >= 0xA0 && code <= 0xFF) {
+      out += static_cast<char>(code);
+    } else if (whole && code == 0x2019) {
+      out += '\x92';
+    } else {
+      out += '?';
+    }
+    i += whole ? j : 1;
+  }
+  return out;
+}
+
+std::vector<std::string> CutIntoBlocks(const std::string& text, std::size_t blockSize) {
+  std::vector<std::string> blocks;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t n = std::min(blockSize, text.size() - at);
+    if (at + n < text.size()) {
+      std::size_t cut = n;
+      while (cut > 0 && !IsSpace(static_cast<unsigned char>(text[at + cut - 1]))) --cut;
+      if (cut > 0) n = cut;
+    }
+    blocks.push_back(text.substr(at, n));
+    at += n;
+  }
+  return blocks;
 }
 
 }  // namespace bench

@@ -20,4 +20,13 @@ std::string ReadText(const std::string& path);
 // 1252 are passed over whole.
 std::vector<std::string> TextWords(const std::string& utf8);
 
+// UTF-8 to code page 1252 for the bytes the engine reads: Latin-1 code
+// points as they are, the right single quotation mark as 0x92, anything else
+// (and any malformed byte) as '?'.
+std::string ToCp1252(const std::string& utf8);
+
+// Blocks of at most blockSize bytes, each ending after white space where
+// there is some, so that no word is cut between two blocks.
+std::vector<std::string> CutIntoBlocks(const std::string& text, std::size_t blockSize);
+
 }  // namespace bench

@@ -31,58 +31,6 @@ std::vector<std::string> pieces;  // the text in blocks of at most kBlockSize by
 size_t textBytes = 0;
 int16_t session = -1;
 
-// UTF-8 to code page 1252 for the bytes the engine reads: Latin-1 code
-// points as they are, the right single quotation mark as 0x92, anything else
-// (and any malformed byte) as '?'.
-std::string ToCp1252(const std::string& utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    uint32_t code = c & (0x3F >> extra);
-    size_t j = 1;
-    for (; j <= extra && i + j < utf8.size(); ++j) {
-      unsigned char d = static_cast<unsigned char>(utf8[i + j]);
-      if ((d & 0xC0) != 0x80) break;
-      code = (code << 6) | (d & 0x3F);
-    }
-    bool whole = extra > 0 && j == extra + 1;
-    if (whole && code >= 0xA0 && code <= 0xFF) {
-      out += static_cast<char>(code);
-    } else if (whole && code == 0x2019) {
-      out += '\x92';
-    } else {
-      out += '?';
-    }
-    i += whole ? j : 1;
-  }
-  return out;
-}
-
-// Blocks of at most kBlockSize bytes, each ending after white space where
-// there is some, so that no word is cut between two blocks.
-std::vector<std::string> CutIntoBlocks(const std::string& text) {
-  std::vector<std::string> blocks;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t n = std::min(kBlockSize, text.size() - at);
-    if (at + n < text.size()) {
-      size_t cut = n;
-      while (cut > 0 && !IsSpace(static_cast<unsigned char>(text[at + cut - 1]))) --cut;
-      if (cut > 0) n = cut;
-    }
-    blocks.push_back(text.substr(at, n));
-    at += n;
-  }
-  return blocks;
-}
-
 void SetRate(benchmark::State& state, uint64_t reports) {
   state.counters["MB/s"] = benchmark::Counter(
       static_cast<double>(textBytes) * static_cast<double>(state.iterations()) / 1e6,
@@ -140,7 +88,7 @@ BENCHMARK(BM_StepWords)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   std::string textPath = bench::BenchTextPath();
-  std::string text = ToCp1252(bench::ReadText(textPath));
+  std::string text = bench::ToCp1252(bench::ReadText(textPath));
   session = TALV_OpenSession();
   int16_t lex = session >= 0 ? TALV_OpenLex(session, kLexicon.c_str(), 0) : -1;
   if (text.empty() || lex < 0) {
@@ -148,7 +96,7 @@ int main(int argc, char** argv) {
                  "and build the lexicons\n", textPath.c_str(), kLexicon.c_str());
     return 1;
   }
-  pieces = CutIntoBlocks(text);
+  pieces = bench::CutIntoBlocks(text, kBlockSize);
   textBytes = text.size();
   std::printf("text: %s, %zu bytes in %zu blocks of at most %zu bytes\n", textPath.c_str(),
               textBytes, pieces.size(), kBlockSize);

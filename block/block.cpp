@@ -1,5 +1,6 @@
 #include "block/block.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -16,7 +17,18 @@ const unsigned char* Bytes(const Block* block) {
   return reinterpret_cast<const unsigned char*>(block->text);
 }
 
-bool IsWordOrApostrophe(unsigned char c) { return IsWordChar(c) || IsApostrophe(c); }
+// The bytes that continue a word once it has started: word characters and
+// apostrophes, in one table so that a word is read with one look-up a byte.
+const std::array<bool, 256> kContinuesWord = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    const auto byte = static_cast<unsigned char>(c);
+    table[c] = IsWordChar(byte) || IsApostrophe(byte);
+  }
+  return table;
+}();
+
+bool IsWordOrApostrophe(unsigned char c) { return kContinuesWord[c]; }
 
 // The previous word is "none" at any offset at or beyond length; size is the
 // value stored for it.
@@ -43,7 +55,7 @@ uint32_t SkipToWord(const Block* block, uint32_t from) {
 // word ends, and the rest of a longer run is the next word. A smaller outSize
 // cuts the word shorter. Returns the byte after the last byte read (0 at the
 // end of the text), or ERR_NOT_FOUND when no word is left.
-int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSize) {
+int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSize, uint32_t* length = nullptr) {
   const unsigned char* t = Bytes(block);
   const uint32_t end = block->length;
   uint32_t i = SkipToWord(block, from);
@@ -56,12 +68,17 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
   if (limit > 0) out[n++] = static_cast<char>(t[i]);
   ++i;  // the first word character is taken even when there is no room to copy it
   while (n < limit && i < end) {
+    // A run of word characters and apostrophes, as far as room and text go.
+    const uint32_t room = limit - n < end - i ? limit - n : end - i;
+    const unsigned char* from = t + i;
+    const unsigned char* const stop = from + room;
+    char* to = out + n;
+    while (from != stop && kContinuesWord[*from]) *to++ = static_cast<char>(*from++);
+    const auto run = static_cast<uint32_t>(from - (t + i));
+    n += run;
+    i += run;
+    if (n >= limit || i >= end) break;
     const unsigned char c = t[i];
-    if (IsWordOrApostrophe(c)) {
-      out[n++] = static_cast<char>(c);
-      ++i;
-      continue;
-    }
     if (c != '.' && c != '-') break;
     // A period or hyphen joins only what stands on both sides of it.
     if (!IsWordOrApostrophe(t[i - 1]) || i + 1 >= end || !IsWordOrApostrophe(t[i + 1])) break;
@@ -81,6 +98,7 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
     --n;
   }
   if (capacity > 0) out[n] = '\0';
+  if (length != nullptr) *length = n;
   return i < end ? t[i] : 0;
 }
 
@@ -134,15 +152,25 @@ int16_t BlockGetWord(const Block* block, char* out, uint32_t outSize) {
   return ExtractWord(block, block->cursor, out, outSize);
 }
 
+int16_t BlockReadWord(const Block* block, char* out, uint32_t* length) {
+  return ExtractWord(block, block->cursor, out, kWordBufferSize, length);
+}
+
 uint32_t BlockWordStart(const Block* block) { return SkipToWord(block, block->cursor); }
 
 int16_t BlockNextWord(Block* block) {
+  char word[kWordBufferSize];
+  if (ExtractWord(block, block->cursor, word, sizeof word) < 0) word[0] = '\0';
+  return BlockNextWordAfter(block, StrLen(word));
+}
+
+// The word read at the cursor starts at its first word character, where
+// passing over the separators leaves the cursor.
+int16_t BlockNextWordAfter(Block* block, uint32_t wordLength) {
   block->prevWord = block->cursor;
   SkipSeparators(block);
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
-  char word[kWordBufferSize];
-  ExtractWord(block, block->cursor, word, sizeof word);
-  block->cursor += StrLen(word);
+  block->cursor += wordLength;
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
   SkipSeparators(block);
   if (block->cursor >= block->length) return ERR_NOT_FOUND;
@@ -155,7 +183,13 @@ int16_t BlockIsDoubled(Block* block, bool caseSensitive) {
   char previous[kWordBufferSize];
   if (ExtractWord(block, block->cursor, current, sizeof current) < 0) return 0;
   int16_t after = ExtractWord(block, block->prevWord, previous, sizeof previous);
-  if (after < 0 || IsPunct(static_cast<unsigned char>(after))) return 0;
+  return BlockIsDoubledWith(block, caseSensitive, current, previous, after);
+}
+
+int16_t BlockIsDoubledWith(const Block* block, bool caseSensitive, const char* current,
+                           const char* previous, int16_t afterPrevious) {
+  if (!HasPrevWord(block) || block->prevWord == block->cursor) return 0;
+  if (afterPrevious < 0 || IsPunct(static_cast<unsigned char>(afterPrevious))) return 0;
   int16_t order = caseSensitive ? StrCompare(current, previous) : StrCompareFolded(current, previous);
   return order == 0 ? 1 : 0;
 }

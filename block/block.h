@@ -33,6 +33,9 @@ void BlockClose(Block* block);
 // after the word (0 to 255; 0 when the word ends the text), or ERR_NOT_FOUND.
 int16_t BlockGetWord(const Block* block, char* out, uint32_t outSize);
 
+// BlockGetWord into a whole word buffer, with the word's length in length.
+int16_t BlockReadWord(const Block* block, char* out, uint32_t* length);
+
 // The offset of the first word character at or after the cursor, or length.
 uint32_t BlockWordStart(const Block* block);
 
@@ -40,9 +43,20 @@ uint32_t BlockWordStart(const Block* block);
 // current word as the previous one. 0, or ERR_NOT_FOUND at the end.
 int16_t BlockNextWord(Block* block);
 
+// BlockNextWord for a caller that has just read the current word with
+// BlockGetWord (a whole word buffer) and passes its length, so that the word
+// is not read again.
+int16_t BlockNextWordAfter(Block* block, uint32_t wordLength);
+
 // 1 when the current word repeats the previous one with only white space or
 // unclassified bytes between them, else 0.
 int16_t BlockIsDoubled(Block* block, bool caseSensitive);
+
+// BlockIsDoubled for a caller that has both words at hand: current as
+// BlockGetWord gives it at the cursor, previous as it gave it at prevWord,
+// with the byte it returned after it.
+int16_t BlockIsDoubledWith(const Block* block, bool caseSensitive, const char* current,
+                           const char* previous, int16_t afterPrevious);
 
 // Puts the cursor at position (at most length) and forgets the previous word.
 int16_t BlockSetCursor(Block* block, uint32_t position);

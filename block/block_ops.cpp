@@ -1,6 +1,8 @@
 // The engine's block operations: a session's four block slots and the text
 // check that walks a block word by word.
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include "block/block.h"
 #include "engine/limits.h"
@@ -10,6 +12,14 @@
 #include "engine/word_case.h"
 #include "engine/word_check.h"
 #include "tirvak/talv.h"
+
+namespace {
+
+// The bytes of a word buffer that WordCheckInBuffer wants to be NULs after
+// the word.
+constexpr std::size_t kZeroedPrefix = 16;
+
+}  // namespace
 
 extern "C" TALV_API int16_t TALV_OpenBlock(int16_t sessionId, char* text, uint32_t length,
                                            uint32_t size, int16_t copy) {
@@ -118,29 +128,55 @@ extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, 
       (options & (TALV_SPLIT_HYPHENATED_WORDS_OPT | TALV_SPLIT_CONTRACTED_WORDS_OPT)) != 0;
 
   // Each word is checked whole, in a word buffer of its own, whatever the
-  // size of the caller's buffer; the caller receives what fits of it.
-  char current[talv_limits::kWordBufferSize];
-  if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+  // size of the caller's buffer; the caller receives what fits of it. Each
+  // word is read once: moving on and the doubled-word test use what was
+  // read (the word before the current one is the one read last time round,
+  // kept in the other of two buffers).
+  char buffers[2][talv_limits::kWordBufferSize];
+  char* current = buffers[0];
+  char* previous = buffers[1];
+  uint32_t previousLength = 0;
+  bool havePrevious = false;
+  int16_t afterPrevious = 0;
+  uint32_t currentLength = 0;
+  // A word is read over NULs, which WordCheckInBuffer needs after it.
+  std::memset(current, 0, kZeroedPrefix);
+  int16_t after = BlockReadWord(block, current, &currentLength);
+  if (after < 0) return CHECK_END_OF_BLOCK;
   for (;;) {
     uint32_t pieceOffset = 0;
-    int16_t result = WordCheck(session, options, current, otherWord, otherWordSize, &pieceOffset);
-    if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0 && BlockIsDoubled(block, caseSensitive) == 1) {
-      result |= CHECK_DOUBLED_WORD;
+    int16_t result =
+        WordCheckInBuffer(session, options, current, currentLength, otherWord, otherWordSize, &pieceOffset);
+    if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0) {
+      // Words of different lengths are never the same word, folded or not.
+      int16_t doubled = 0;
+      if (!havePrevious) {
+        doubled = BlockIsDoubled(block, caseSensitive);
+      } else if (previousLength == currentLength) {
+        doubled = BlockIsDoubledWith(block, caseSensitive, current, previous, afterPrevious);
+      }
+      if (doubled == 1) result |= CHECK_DOUBLED_WORD;
     }
     if ((result & CHECK_MISSPELLED) != 0 && piecesChecked) {
       // Report the piece that failed, with the cursor on it, so that it is
       // the piece that a replacement takes the place of.
-      if (pieceOffset > StrLen(current)) pieceOffset = 0;
+      if (pieceOffset > currentLength) pieceOffset = 0;
       if (pieceOffset > 0) BlockSetCursor(block, BlockWordStart(block) + pieceOffset);
       char piece[talv_limits::kWordBufferSize];
       NextPiece(current + pieceOffset, options, piece);
-      StrCopy(current, sizeof current, piece);
+      StrCopy(current, talv_limits::kWordBufferSize, piece);
     }
     if (result != 0) {
       if (wordSize > 0) StrCopy(word, wordSize, current);
       return result;
     }
-    if (BlockNextWord(block) < 0) return CHECK_END_OF_BLOCK;
-    if (BlockGetWord(block, current, sizeof current) < 0) return CHECK_END_OF_BLOCK;
+    if (BlockNextWordAfter(block, currentLength) < 0) return CHECK_END_OF_BLOCK;
+    std::swap(current, previous);
+    previousLength = currentLength;
+    afterPrevious = after;
+    havePrevious = true;
+    std::memset(current, 0, kZeroedPrefix);
+    after = BlockReadWord(block, current, &currentLength);
+    if (after < 0) return CHECK_END_OF_BLOCK;
   }
 }

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/log.h"
+#include "engine/word_memo.h"
 #include "platform/lock.h"
 #include "tirvak/talv.h"
 
@@ -27,7 +28,10 @@ void SessionNoteLexicons(Session* session) {
   int16_t end = talv_limits::kMaxLexicons;
   while (end > 0 && session->lexicons[end - 1] == nullptr) --end;
   session->lexiconEnd = end;
+  SessionForgetChecks(session);
 }
+
+void SessionForgetChecks(Session* session) { ++session->checkGeneration; }
 
 int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session) {
   if (sessionId < 0 || sessionId >= talv_limits::kMaxSessions || sessionTable[sessionId] == nullptr) {
@@ -87,6 +91,7 @@ extern "C" TALV_API int16_t TALV_OpenSession(void) {
   PlatformUnlock(&lock);
   session->language = static_cast<int16_t>(TALV_NEW_SESSION_LANGUAGE);
   session->options = TALV_NEW_SESSION_OPTIONS;
+  session->checkGeneration = 1;  // memo entries of generation 0 are empty
   LogMessage("TALV_OpenSession: session opened");
   return id;
 }
@@ -103,6 +108,7 @@ extern "C" TALV_API int16_t TALV_CloseSession(int16_t sessionId) {
   for (int16_t blockId = 0; blockId < talv_limits::kMaxBlocks; ++blockId) {
     if (session->blocks[blockId] != nullptr) TALV_CloseBlock(sessionId, blockId);
   }
+  WordMemoDelete(session->wordMemo);
   delete session;
   sessionTable[sessionId] = nullptr;
   LogMessage("TALV_CloseSession: Session %hd closed", sessionId);
@@ -113,6 +119,7 @@ extern "C" TALV_API int32_t TALV_SetOption(int16_t sessionId, uint32_t option, i
   Session* session = nullptr;
   int16_t rc = SessionCheckId("TALV_SetOption", sessionId, &session);
   if (rc < 0) return rc;
+  SessionForgetChecks(session);
   if (option == TALV_LANGUAGE_OPT) {
     int16_t previous = session->language;
     session->language = static_cast<int16_t>(static_cast<uint32_t>(value) & 0xFFFFu);

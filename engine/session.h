@@ -8,6 +8,7 @@
 
 struct LexSlot;
 struct Block;
+struct WordMemo;
 
 struct Session {
   LexSlot* lexicons[talv_limits::kMaxLexicons];  // null: free slot; index = lexicon id
@@ -17,6 +18,10 @@ struct Session {
   // One past the highest taken lexicon slot, so that the lookups of every
   // word stop there instead of passing over the empty slots above it.
   int16_t lexiconEnd;
+  // Raised by every change of the options, the language or the lexicons:
+  // word checks remembered under an older value are not used again.
+  uint64_t checkGeneration;
+  WordMemo* wordMemo;  // recent word checks; null until the first is kept
 };
 
 // Null or an open session; the index is the session id.
@@ -34,6 +39,10 @@ int16_t SessionCheckBlockId(const char* operation, int16_t sessionId, int16_t bl
 
 // Brings lexiconEnd up to date after a lexicon slot was taken or emptied.
 void SessionNoteLexicons(Session* session);
+
+// The options or lexicons of the session change (or may have changed): no
+// word check remembered so far is used again.
+void SessionForgetChecks(Session* session);
 
 // How long opening a session waits for the system-wide lock. Tests shorten
 // it; the library's value is talv_limits::kSessionLockWaitMs.

@@ -6,6 +6,7 @@
 #include "engine/str_helpers.h"
 #include "engine/word_case.h"
 #include "engine/word_form.h"
+#include "engine/word_memo.h"
 #include "lexicon/lex_slot.h"
 #include "tirvak/talv.h"
 
@@ -21,6 +22,9 @@ struct CheckContext {
   char* otherWord;
   uint16_t otherWordSize;
   bool otherWordReplaced;
+  // A lexicon could not be read (a compressed segment failed to load), so
+  // the answer may differ next time.
+  bool lookupFailed;
 };
 
 int16_t ActionBits(int16_t action) {
@@ -53,6 +57,7 @@ int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool case
   uint16_t size = ctx.otherWordSize != 0 && ctx.otherWordSize < sizeof found ? ctx.otherWordSize
                                                                               : uint16_t{sizeof found};
   int16_t action = LookupLex(slot, word, caseSensitive, found, size);
+  if (action < 0 && action != ERR_NOT_FOUND) ctx.lookupFailed = true;
   bool proposes = IsChangeAction(action) || (action >= 0 && found[0] != '\0');
   if (slot->kind == kLexKindText && proposes && ctx.otherWordSize != 0) {
     StrCopy(ctx.otherWord, ctx.otherWordSize, found);
@@ -208,20 +213,26 @@ int16_t LookupLex(LexSlot* slot, const char* word, bool caseSensitive, char* oth
 
 int16_t LookupAll(Session* session, const char* word, bool caseSensitive, char* otherWord,
                   uint16_t otherWordSize) {
-  CheckContext ctx{session, otherWord, otherWord != nullptr ? otherWordSize : uint16_t{0}, false};
+  CheckContext ctx{session, otherWord, otherWord != nullptr ? otherWordSize : uint16_t{0}, false, false};
   return LookupAllIn(ctx, word, caseSensitive);
 }
 
-int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
-                  uint16_t otherWordSize, uint32_t* pieceOffset) {
-  if (word == nullptr) word = "";
-  if (otherWord == nullptr) otherWordSize = 0;
-  CheckContext ctx{session, otherWord, otherWordSize, false};
+namespace {
+
+// The word check itself. wroteOutputs tells whether the other word and
+// the piece offset were written; lookupFailed whether a lexicon could not
+// be read.
+int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* otherWord,
+                  uint16_t otherWordSize, uint32_t* pieceOffset, bool* wroteOutputs, bool* lookupFailed) {
+  CheckContext ctx{session, otherWord, otherWordSize, false, false};
+  *wroteOutputs = false;
+  *lookupFailed = false;
 
   bool mixed = IsMixedCase(word);
   char workingCopy[kWordBufferSize];
   uint32_t length = NormalizeWord(word, options, workingCopy);
   if (length == 0) return 0;
+  *wroteOutputs = true;
   if (otherWordSize != 0) StrCopy(otherWord, otherWordSize, word);
   if (pieceOffset != nullptr) *pieceOffset = 0;
 
@@ -266,7 +277,64 @@ int16_t WordCheck(Session* session, uint32_t options, const char* word, char* ot
   if ((options & TALV_STRIP_POSSESSIVES_OPT) != 0 && ctx.otherWordReplaced) {
     RestorePossessive(word, otherWord, otherWordSize);
   }
+  *lookupFailed = ctx.lookupFailed;
   return result;
+}
+
+}  // namespace
+
+namespace {
+
+// The memo serves the callers with a whole word buffer for the other word,
+// which is every caller that reads it: the block check and the word command.
+bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
+  return otherWord != nullptr && otherWordSize == kWordBufferSize;
+}
+
+// The check of key's word, from the memo when the session remembers it.
+inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
+                        uint16_t otherWordSize, uint32_t* pieceOffset) {
+  if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
+  WordMemo* memo = session->wordMemo;
+  int16_t result = 0;
+  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
+    return result;
+  }
+  // The piece offset is remembered even for a caller that does not ask.
+  uint32_t offset = 0;
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  result = CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
+  if (wroteOutputs && pieceOffset != nullptr) *pieceOffset = offset;
+  if (memo != nullptr && !lookupFailed) {
+    WordMemoKeep(memo, session->checkGeneration, key, result, wroteOutputs, otherWord, offset);
+  }
+  return result;
+}
+
+}  // namespace
+
+int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
+                  uint16_t otherWordSize, uint32_t* pieceOffset) {
+  if (word == nullptr) word = "";
+  if (otherWord == nullptr) otherWordSize = 0;
+  WordMemoKey key;
+  if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
+  }
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
+}
+
+int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,
+                          char* otherWord, uint16_t otherWordSize, uint32_t* pieceOffset) {
+  WordMemoKey key;
+  if (Rememberable(otherWord, otherWordSize) &&
+      WordMemoKeyOfBuffer(buffer, length, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
+  }
+  return WordCheck(session, options, buffer, otherWord, otherWordSize, pieceOffset);
 }
 
 extern "C" TALV_API int16_t TALV_CheckWord(int16_t sessionId, const char* word, char* otherWord,

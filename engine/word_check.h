@@ -15,6 +15,13 @@ struct LexSlot;
 int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
                   uint16_t otherWordSize, uint32_t* pieceOffset);
 
+// WordCheck for a word of known length in a whole word buffer (64 bytes)
+// that holds NULs from the word's end to at least its 16th byte, as the block
+// check reads words: the word need not be measured or copied again to be
+// looked up among the checks the session remembers.
+int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,
+                          char* otherWord, uint16_t otherWordSize, uint32_t* pieceOffset);
+
 // Looks word up in every slot with the case rules; the bits of the deciding
 // action, or CHECK_MISSPELLED when no lexicon accepts the word.
 int16_t LookupAll(Session* session, const char* word, bool caseSensitive, char* otherWord,

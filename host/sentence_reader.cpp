@@ -1,5 +1,9 @@
 #include "host/sentence_reader.h"
 
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "host/checked_text.h"
 
 namespace {
@@ -20,12 +24,16 @@ constexpr uint8_t kNextState[7][kStates] = {
     /* break  */ {7, 7, 7, 7, 6, 6, 0, 8, 7},
     /* other  */ {0, 0, 0, 0, 0, 0, 0, 0, 0},
 };
+constexpr uint8_t kAfterEndMark = 4;
+constexpr uint8_t kAfterEndMarkAndCloser = 5;
 
 constexpr bool IsSeparator(SentenceClass c) { return c == kSentenceBlank || c == kSentenceLineBreak; }
 
 }  // namespace
 
-SentenceClass sentenceClass(unsigned char byte) {
+namespace {
+
+constexpr SentenceClass ClassOf(unsigned char byte) {
   if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return kSentenceLetter;
   if (byte >= '0' && byte <= '9') return kSentenceDigit;
   switch (byte) {
@@ -43,9 +51,24 @@ SentenceClass sentenceClass(unsigned char byte) {
   }
 }
 
-uint8_t SentenceNextState(uint8_t state, unsigned char byte) {
-  return kNextState[sentenceClass(byte)][state];
-}
+constexpr auto kClassOf = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int byte = 0; byte < 256; ++byte) classes[byte] = ClassOf(static_cast<unsigned char>(byte));
+  return classes;
+}();
+
+// The next state for each state and byte: the two tables in one.
+constexpr auto kTransition = [] {
+  std::array<std::array<uint8_t, 256>, kStates> next{};
+  for (int state = 0; state < kStates; ++state) {
+    for (int byte = 0; byte < 256; ++byte) next[state][byte] = kNextState[kClassOf[byte]][state];
+  }
+  return next;
+}();
+
+}  // namespace
+
+SentenceClass sentenceClass(unsigned char byte) { return static_cast<SentenceClass>(kClassOf[byte]); }
 
 int nextTextByte(CheckedText& text) {
   if (text.readPos >= text.textLength) return -1;
@@ -67,15 +90,78 @@ int skipSeparators(CheckedText& text) {
   }
 }
 
-int32_t readSentence(CheckedText& text, char* buffer, int32_t max) {
-  uint8_t state = 0;
-  int32_t n = 0;
-  while (n < max) {
-    const int byte = nextTextByte(text);
-    if (byte < 0) break;
-    buffer[n++] = static_cast<char>(byte);
-    state = SentenceNextState(state, static_cast<unsigned char>(byte));
-    if (SentenceEnded(state)) break;
+namespace {
+
+constexpr bool IsSeparatorByte(unsigned char byte) { return IsSeparator(static_cast<SentenceClass>(kClassOf[byte])); }
+
+// The offset of the first blank or line break in bytes[from, end), or end.
+// Every such byte is at most 0x20, so eight bytes at a time are searched for
+// one at most 0x20 first (the lowest such byte of the eight is found exactly;
+// bytes from 0x80 up never count).
+int32_t FindSeparator(const unsigned char* bytes, int32_t from, int32_t end) {
+  int32_t at = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighBits = 0x8080808080808080ull;
+    while (end - at >= 8) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes + at, sizeof eight);
+      uint64_t low = (eight - kOnes * 0x21) & ~eight & kHighBits;
+      while (low != 0) {
+        const int32_t candidate = at + std::countr_zero(low) / 8;
+        if (IsSeparatorByte(bytes[candidate])) return candidate;
+        // A control byte other than a separator: look on after it.
+        low &= low - 1;
+        // Bits above a true hit may be false; they are checked one by one.
+      }
+      at += 8;
+    }
   }
+  while (at < end && !IsSeparatorByte(bytes[at])) ++at;
+  return at;
+}
+
+// The reader's state after the bytes [from, to) read from state 0.
+uint8_t StateAfter(const unsigned char* bytes, int32_t from, int32_t to) {
+  uint8_t state = 0;
+  for (int32_t i = from; i < to; ++i) state = kTransition[state][bytes[i]];
+  return state;
+}
+
+}  // namespace
+
+bool IsSentenceSeparator(unsigned char byte) { return IsSeparatorByte(byte); }
+
+int32_t SentenceLength(const unsigned char* from, int32_t available, int32_t max) {
+  // The table, run byte by byte from state 0, ends a sentence only at a
+  // blank or line break: at every line break, and at a blank that follows
+  // an end mark (or an end mark and closers) after a word. A blank that does
+  // not end the sentence puts the reader back in state 0. So the reader goes
+  // from separator to separator, and runs the table over the bytes since the
+  // last one only when they end in an end mark or closer.
+  const int32_t limit = available < max ? available : max;
+  int32_t tokenStart = 0;
+  for (;;) {
+    const int32_t at = FindSeparator(from, tokenStart, limit);
+    if (at == limit) return limit;
+    if (sentenceClass(from[at]) == kSentenceLineBreak) return at + 1;
+    if (at > tokenStart) {
+      const SentenceClass last = sentenceClass(from[at - 1]);
+      if (last == kSentenceEndMark || last == kSentenceCloser) {
+        const uint8_t state = StateAfter(from, tokenStart, at);
+        if (state == kAfterEndMark || state == kAfterEndMarkAndCloser) return at + 1;
+      }
+    }
+    tokenStart = at + 1;
+  }
+}
+
+int32_t readSentence(CheckedText& text, char* buffer, int32_t max) {
+  const unsigned char* from = text.textBytes + text.readPos + text.gap;
+  const int32_t n = SentenceLength(from, text.textLength - text.readPos, max);
+  std::memcpy(buffer, from, static_cast<std::size_t>(n));
+  // Bytes that are read move down next to the text before them.
+  if (text.gap != 0) std::memcpy(text.textBytes + text.readPos, buffer, static_cast<std::size_t>(n));
+  text.readPos += n;
   return n;
 }

@@ -27,10 +27,14 @@ enum SentenceClass : uint8_t {
 
 SentenceClass sentenceClass(unsigned char byte);
 
-// The reader's state after byte, from state (0 at a sentence's start).
-uint8_t SentenceNextState(uint8_t state, unsigned char byte);
-// True for the states that end a sentence with the byte just read.
-inline bool SentenceEnded(uint8_t state) { return state >= 6; }
+// True for the bytes passed over between sentences: blanks and line breaks.
+bool IsSentenceSeparator(unsigned char byte);
+
+// The length of the sentence that starts at from (a byte that is no
+// separator), with available bytes left in the text: up to and with the
+// blank or line break that ends it, or max (or available) bytes when none
+// does before.
+int32_t SentenceLength(const unsigned char* from, int32_t available, int32_t max);
 
 // The next byte of the text (0 to 255), or -1 at its end.
 int nextTextByte(CheckedText& text);

@@ -132,6 +132,7 @@ extern "C" TALV_API int16_t TALV_ClearLex(int16_t sessionId, int16_t lexId) {
   LexSlot* slot = nullptr;
   int16_t rc = SessionCheckLexId("TALV_ClearLex", sessionId, lexId, &session, &slot);
   if (rc < 0) return rc;
+  SessionForgetChecks(session);
   if (slot->kind != kLexKindText) {
     LogMessage("TALV_ClearLex: read only lex");
     return ERR_READ_ONLY_LEXICON;
@@ -147,6 +148,8 @@ extern "C" TALV_API int16_t TALV_AddToLex(int16_t sessionId, int16_t lexId, cons
   LexSlot* slot = nullptr;
   int16_t rc = SessionCheckLexId("TALV_AddToLex", sessionId, lexId, &session, &slot);
   if (rc < 0) return rc;
+  // Adding also reads in what other processes wrote to a shared file.
+  SessionForgetChecks(session);
   if (slot->kind != kLexKindText) {
     LogMessage("TALV_AddToLex: read only lex");
     return ERR_READ_ONLY_LEXICON;

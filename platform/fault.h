@@ -18,9 +18,10 @@ enum class PlatformOp {
   kCount,
 };
 
-// The nth call of op from now on fails (1: the very next one). Each operation
-// holds one armed fault at a time.
-void PlatformFaultArm(PlatformOp op, int nth);
+// The nth call of op from now on fails (1: the very next one), and with
+// times above 1 as many calls in a row from there, for callers that try
+// again after a failure. Each operation holds one armed fault at a time.
+void PlatformFaultArm(PlatformOp op, int nth, int times = 1);
 
 // Disarms every fault.
 void PlatformFaultClearAll();

@@ -18,16 +18,30 @@ namespace {
 
 // The live handles, and each block's first byte back to its handle. The
 // library starts no threads and a host uses it from one thread at a time.
-std::unordered_set<MovableHandle>& LiveHandles() {
-  static std::unordered_set<MovableHandle> live;
-  return live;
-}
-std::unordered_map<const void*, MovableHandle>& HandleByBytes() {
-  static std::unordered_map<const void*, MovableHandle> byBytes;
-  return byBytes;
+// The record exists only while some block is live: a library that is
+// unloaded with every block freed leaves nothing behind.
+struct Registry {
+  std::unordered_set<MovableHandle> live;
+  std::unordered_map<const void*, MovableHandle> byBytes;
+};
+Registry* registry = nullptr;
+
+// The registry, made when the first block is; null when memory runs out.
+Registry* TakeRegistry() {
+  if (registry == nullptr) registry = new (std::nothrow) Registry();
+  return registry;
 }
 
-bool IsLive(MovableHandle handle) { return handle != nullptr && LiveHandles().count(handle) != 0; }
+void DropRegistryIfEmpty() {
+  if (registry != nullptr && registry->live.empty() && registry->byBytes.empty()) {
+    delete registry;
+    registry = nullptr;
+  }
+}
+
+bool IsLive(MovableHandle handle) {
+  return handle != nullptr && registry != nullptr && registry->live.count(handle) != 0;
+}
 
 unsigned char* AllocBytes(std::size_t size) {
   if (PlatformFaultHit(PlatformOp::kAlloc)) return nullptr;
@@ -40,17 +54,22 @@ MovableHandle MovableAlloc(std::size_t size) {
   unsigned char* bytes = AllocBytes(size);
   if (bytes == nullptr) return nullptr;
   auto* block = new (std::nothrow) MovableBlock{bytes, size, 0};
-  if (block == nullptr) {
+  Registry* handles = TakeRegistry();
+  if (block == nullptr || handles == nullptr) {
     std::free(bytes);
+    delete block;
+    DropRegistryIfEmpty();
     return nullptr;
   }
   try {
-    LiveHandles().insert(block);
-    HandleByBytes()[bytes] = block;
+    handles->live.insert(block);
+    handles->byBytes[bytes] = block;
   } catch (const std::bad_alloc&) {
-    LiveHandles().erase(block);
+    handles->live.erase(block);
+    handles->byBytes.erase(bytes);
     std::free(bytes);
     delete block;
+    DropRegistryIfEmpty();
     return nullptr;
   }
   return block;
@@ -58,10 +77,11 @@ MovableHandle MovableAlloc(std::size_t size) {
 
 MovableHandle MovableFree(MovableHandle handle) {
   if (!IsLive(handle)) return handle;
-  HandleByBytes().erase(handle->bytes);
-  LiveHandles().erase(handle);
+  registry->byBytes.erase(handle->bytes);
+  registry->live.erase(handle);
   std::free(handle->bytes);
   delete handle;
+  DropRegistryIfEmpty();
   return nullptr;
 }
 
@@ -79,17 +99,21 @@ bool MovableUnlock(MovableHandle handle) {
 MovableHandle MovableReAlloc(MovableHandle handle, std::size_t size) {
   if (!IsLive(handle)) return nullptr;
   if (size == handle->size) return handle;
-  unsigned char* bytes = AllocBytes(size);
+  if (PlatformFaultHit(PlatformOp::kAlloc)) return nullptr;
+  // realloc keeps the bytes, and moves a large block by remapping its pages
+  // rather than by copying them: a text of millions of bytes grows cheaply.
+  auto* bytes = static_cast<unsigned char*>(std::realloc(handle->bytes, size == 0 ? 1 : size));
   if (bytes == nullptr) return nullptr;
-  try {
-    HandleByBytes()[bytes] = handle;
-  } catch (const std::bad_alloc&) {
-    std::free(bytes);
-    return nullptr;
+  if (size > handle->size) std::memset(bytes + handle->size, 0, size - handle->size);
+  if (bytes != handle->bytes) {
+    // The same entry under its new key: no allocation, so nothing can fail
+    // once the block has moved.
+    auto entry = registry->byBytes.extract(handle->bytes);
+    if (!entry.empty()) {
+      entry.key() = bytes;
+      registry->byBytes.insert(std::move(entry));
+    }
   }
-  std::memcpy(bytes, handle->bytes, size < handle->size ? size : handle->size);
-  HandleByBytes().erase(handle->bytes);
-  std::free(handle->bytes);
   handle->bytes = bytes;
   handle->size = size;
   return handle;
@@ -98,6 +122,7 @@ MovableHandle MovableReAlloc(MovableHandle handle, std::size_t size) {
 std::size_t MovableSize(MovableHandle handle) { return IsLive(handle) ? handle->size : 0; }
 
 MovableHandle MovableHandleOf(const void* pointer) {
-  auto found = HandleByBytes().find(pointer);
-  return found == HandleByBytes().end() ? nullptr : found->second;
+  if (registry == nullptr) return nullptr;
+  auto found = registry->byBytes.find(pointer);
+  return found == registry->byBytes.end() ? nullptr : found->second;
 }

@@ -4,9 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -111,6 +109,18 @@ bool ScriptHost::load(const std::string& libraryPath, bool privateCopy) {
       !Resolve(library_, "TirvakGlobalSize", &memory_.size, &loadError_)) {
     return false;
   }
+  return readCommandTable();
+}
+
+bool ScriptHost::attach(const LinkedPlugin& plugin) {
+  tirvak_ = plugin.tirvak;
+  loadString_ = plugin.loadString;
+  findResource_ = plugin.findResource;
+  memory_ = Memory{plugin.alloc, plugin.reAlloc, plugin.free, plugin.lock, plugin.unlock, plugin.size};
+  return readCommandTable();
+}
+
+bool ScriptHost::readCommandTable() {
   // The command table: entry n + 9 names command n up to its "(".
   for (int n = 1; n <= TIRVAK_COMMAND_COUNT; ++n) {
     std::string entry = loadString(static_cast<unsigned>(n + 9));
@@ -162,41 +172,25 @@ int32_t ScriptHost::call(std::string_view command, const std::vector<Arg>& args)
   return callNumber(commandNumber(command), args);
 }
 
-ScriptHost::Frame& ScriptHost::pushFrame(int16_t command) {
-  // Frames are kept for reuse: a command call costs no allocation once the
-  // host has run one at this depth.
-  if (frames_.size() <= depth_) {
-    frames_.emplace_back();
-    frames_.back().slots.resize(kSlotCount);
-    frames_.back().written.assign(kSlotCount, false);
-  }
-  Frame& frame = frames_[depth_++];
-  for (std::size_t i = 0; i < frame.used; ++i) {
-    frame.slots[i].kind = Value::Kind::kEmpty;
-    frame.slots[i].text.clear();
-    frame.written[i] = false;
-  }
-  frame.used = 0;
-  frame.command = command;
-  return frame;
-}
-
 int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
                                std::optional<std::string> paramCountText) {
-  const std::size_t depth = depth_;
-  Frame& frame = pushFrame(number);
-  const std::size_t count = std::min<std::size_t>(args.size(), kSlotCount - 11);
-  frame.used = std::max<std::size_t>(12 + count, frame.used);
-  Value& countSlot = frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot];
-  countSlot.kind = Value::Kind::kText;
-  if (paramCountText) {
-    countSlot.text = *paramCountText;
-  } else {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, args.size()).ptr;
-    countSlot.text.assign(digits, end);
+  // Slots up to the last parameter: the plug-in reads any other slot as
+  // empty, and what it writes there has no variable to go to.
+  const std::size_t slotCount =
+      std::min<std::size_t>(kSlotCount, TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + args.size());
+  // A frame of an earlier call is used again: its storage is already there.
+  Frame frame;
+  if (!spareFrames_.empty()) {
+    frame = std::move(spareFrames_.back());
+    spareFrames_.pop_back();
   }
-  for (std::size_t k = 0; k < count; ++k) {
+  frame.command = number;
+  frame.slots.resize(slotCount);
+  for (Value& slot : frame.slots) slot.clear();
+  frame.written.assign(slotCount, false);
+  frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
+      Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
+  for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     const Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
     if (!arg.variable.empty()) {
@@ -208,26 +202,31 @@ int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
       value = arg.value;
     }
   }
+  frames_.push_back(std::move(frame));
   sendMessage(TIRVAK_MSG_RUN_COMMAND);
-  // A procedure run meanwhile may have added frames: take this one afresh.
-  Frame& done = frames_[depth];
-  depth_ = depth;
+  Frame done = std::move(frames_.back());
+  frames_.pop_back();
 
-  for (std::size_t k = 0; k < count; ++k) {
+  for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     std::size_t index = TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k;
     if (!args[k].variable.empty() && done.written[index]) {
-      variables_[args[k].variable] = done.slots[index];
+      variables_[args[k].variable] = std::move(done.slots[index]);
     }
   }
-  return static_cast<int32_t>(done.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
+  const auto status = static_cast<int32_t>(done.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
+  spareFrames_.push_back(std::move(done));
+  return status;
 }
 
 ScriptHost::Description ScriptHost::describe(int16_t number, int16_t kind) {
   std::memcpy(messageBlock_.data() + TIRVAK_MSGBLOCK_KIND, &kind, sizeof kind);
-  const std::size_t depth = depth_;
-  pushFrame(number);
+  Frame frame;
+  frame.command = number;
+  frame.slots.resize(kSlotCount);
+  frame.written.assign(kSlotCount, false);
+  frames_.push_back(std::move(frame));
   sendMessage(TIRVAK_MSG_DESCRIBE);
-  depth_ = depth;
+  frames_.pop_back();
   Description description;
   description.answerLength = messageBlock_[TIRVAK_MSGBLOCK_ANSWER_LENGTH];
   description.flag = messageBlock_[TIRVAK_MSGBLOCK_FLAG];
@@ -260,16 +259,14 @@ void ScriptHost::defineProcedure(const std::string& name, std::function<void()> 
 }
 
 Value* ScriptHost::slot(intptr_t number) {
-  if (depth_ == 0 || number < kFirstSlot || number >= kFirstSlot + kSlotCount) return nullptr;
-  return &frames_[depth_ - 1].slots[static_cast<std::size_t>(number - kFirstSlot)];
+  if (frames_.empty() || number < kFirstSlot) return nullptr;
+  std::vector<Value>& slots = frames_.back().slots;
+  const auto index = static_cast<std::size_t>(number - kFirstSlot);
+  return index < slots.size() ? &slots[index] : nullptr;
 }
 
 void ScriptHost::markWritten(intptr_t number) {
-  if (slot(number) == nullptr) return;
-  Frame& frame = frames_[depth_ - 1];
-  auto index = static_cast<std::size_t>(number - kFirstSlot);
-  frame.written[index] = true;
-  frame.used = std::max(frame.used, index + 1);
+  if (slot(number) != nullptr) frames_.back().written[static_cast<std::size_t>(number - kFirstSlot)] = true;
 }
 
 ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
@@ -278,23 +275,32 @@ ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
 }
 
 void ScriptHost::readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle) {
-  std::string text = value != nullptr ? value->asText() : std::string();
-  if (limit >= 0 && text.size() > static_cast<std::size_t>(limit)) text.resize(static_cast<std::size_t>(limit));
-  TirvakMemHandle block = memory_.size(*handle) > 0 ? memory_.reAlloc(*handle, text.size() + 4)
-                                                    : memory_.alloc(text.size() + 4);
+  // A text is handed over as it stands, without a copy of its own first:
+  // texts may be ten million bytes.
+  std::string converted;
+  const std::string* text = &converted;
+  if (value != nullptr && value->kind == Value::Kind::kText) {
+    text = &value->text;
+  } else if (value != nullptr) {
+    converted = value->asText();
+  }
+  std::size_t size = text->size();
+  if (limit >= 0 && size > static_cast<std::size_t>(limit)) size = static_cast<std::size_t>(limit);
+  TirvakMemHandle block = memory_.size(*handle) > 0 ? memory_.reAlloc(*handle, size + 4)
+                                                    : memory_.alloc(size + 4);
   if (block == nullptr) return;
   *handle = block;
   auto* bytes = static_cast<unsigned char*>(memory_.lock(block));
-  auto length = static_cast<int32_t>(text.size());
+  auto length = static_cast<int32_t>(size);
   std::memcpy(bytes, &length, 4);
-  std::memcpy(bytes + 4, text.data(), text.size());
+  std::memcpy(bytes + 4, text->data(), size);
   memory_.unlock(block);
 }
 
 intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
   switch (selector) {
     case HOST_COMMAND_NUMBER: {
-      int32_t number = depth_ == 0 ? 0 : frames_[depth_ - 1].command;
+      int32_t number = frames_.empty() ? 0 : frames_.back().command;
       std::memcpy(reinterpret_cast<void*>(args[0]), &number, sizeof number);
       return 0;
     }
@@ -307,7 +313,11 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
     case HOST_SET_NUMBER: {
       double number;
       std::memcpy(&number, reinterpret_cast<const void*>(args[1]), sizeof number);
-      if (Value* value = slot(args[0])) *value = Value::Number(number);
+      if (Value* value = slot(args[0])) {
+        value->clear();
+        value->kind = Value::Kind::kNumber;
+        value->number = number;
+      }
       markWritten(args[0]);
       return 0;
     }
@@ -315,14 +325,15 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       Value* value = slot(args[0]);
       void* out = reinterpret_cast<void*>(args[3]);
       if (args[1] == HOST_TYPE_TEXT && args[2] > 0) {
-        // A text value is handed over as it stands; others as a script
-        // would write them. The text ends at its first NUL.
         std::string converted;
-        const std::string& text = value == nullptr                    ? converted
-                                  : value->kind == Value::Kind::kText ? value->text
-                                                                      : (converted = value->asText());
-        std::size_t n = std::min(strnlen(text.c_str(), text.size()), static_cast<std::size_t>(args[2] - 1));
-        std::memcpy(out, text.data(), n);
+        const std::string* text = &converted;
+        if (value != nullptr && value->kind == Value::Kind::kText) {
+          text = &value->text;
+        } else if (value != nullptr) {
+          converted = value->asText();
+        }
+        std::size_t n = std::min(strnlen(text->c_str(), text->size()), static_cast<std::size_t>(args[2] - 1));
+        std::memcpy(out, text->data(), n);
         static_cast<char*>(out)[n] = '\0';
       } else if (args[1] == HOST_TYPE_TEXT_LENGTH) {
         // The length counts the text's terminating NUL.
@@ -340,7 +351,9 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       Value* value = slot(args[0]);
       if (value == nullptr) return 0;
       if (args[1] == HOST_TYPE_TEXT) {
-        *value = Value::Text(reinterpret_cast<const char*>(args[2]));
+        value->clear();
+        value->kind = Value::Kind::kText;
+        value->text.assign(reinterpret_cast<const char*>(args[2]));
       } else if (args[1] == HOST_TYPE_TEXT_BLOCK) {
         auto handle = reinterpret_cast<TirvakMemHandle>(args[2]);
         std::size_t size = memory_.size(handle);

@@ -72,6 +72,23 @@ class ScriptHost {
   bool load(const std::string& libraryPath, bool privateCopy = false);
   const std::string& loadError() const { return loadError_; }
 
+  // The plug-in's exports, for a program that has the plug-in linked in
+  // instead of loading it (tests that reach its platform layer).
+  struct LinkedPlugin {
+    int16_t (*tirvak)(intptr_t, intptr_t, intptr_t, intptr_t, intptr_t, TirvakHostCallback);
+    int (*loadString)(unsigned, char*, int);
+    const void* (*findResource)(const char*, uint16_t, size_t*);
+    TirvakMemHandle (*alloc)(size_t);
+    TirvakMemHandle (*reAlloc)(TirvakMemHandle, size_t);
+    TirvakMemHandle (*free)(TirvakMemHandle);
+    void* (*lock)(TirvakMemHandle);
+    int (*unlock)(TirvakMemHandle);
+    size_t (*size)(TirvakMemHandle);
+  };
+  // Uses the linked plug-in and reads its command table. false with a
+  // message on failure.
+  bool attach(const LinkedPlugin& plugin);
+
   // Messages 0 and 2.
   void start();
   void stop();
@@ -140,19 +157,16 @@ class ScriptHost {
   intptr_t serve(intptr_t selector, const intptr_t* args);
 
  private:
-  // The slots of one command call; a procedure's commands get frames of
-  // their own.
   struct Frame {
     int16_t command = 0;
-    std::vector<Value> slots;   // slot 200 + i
-    std::vector<bool> written;  // slot 200 + i was written by the plug-in
-    std::size_t used = 0;       // slots below this may hold values
+    std::vector<Value> slots;     // slot 200 + i
+    std::vector<bool> written;    // slot 200 + i was written by the plug-in
   };
-  Frame& pushFrame(int16_t command);
   Value* slot(intptr_t number);
   void markWritten(intptr_t number);
   ScriptArray* arrayByRef(intptr_t ref);
   void readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle);
+  bool readCommandTable();
 
   void* library_ = nullptr;
   std::string privatePath_;
@@ -174,8 +188,8 @@ class ScriptHost {
   std::map<intptr_t, std::string> properties_;  // property id -> name
   intptr_t nextProperty_ = 1000;
 
-  std::vector<Frame> frames_;  // frames_[depth_ - 1] is the running call's
-  std::size_t depth_ = 0;
+  std::vector<Frame> frames_;
+  std::vector<Frame> spareFrames_;  // frames of finished calls, kept for their storage
   std::vector<unsigned char> messageBlock_;
   bool messageBlockOffered_ = true;
 };

@@ -20,6 +20,14 @@ struct Value {
   static Value Text(std::string t) { return Value{Kind::kText, 0, std::move(t), 0}; }
   static Value ArrayRef(int16_t a) { return Value{Kind::kArray, 0, {}, a}; }
 
+  // Makes the value empty, keeping the room its text had.
+  void clear() {
+    kind = Kind::kEmpty;
+    number = 0;
+    text.clear();
+    array = 0;
+  }
+
   // What a script sees when it reads the value as a number or as a text.
   double asNumber() const;
   std::string asText() const;

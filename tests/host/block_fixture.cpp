@@ -4,74 +4,74 @@
 
 namespace tirvak_test {
 
-int32_t BlockTest::Open(const std::string& text) { return host.call("TIRVopenBlock", {text}); }
+int32_t BlockScript::Open(const std::string& text) { return host_.call("TIRVopenBlock", {text}); }
 
-BlockTest::Report BlockTest::Check() {
+BlockScript::Report BlockScript::Check() {
   Report report;
-  report.status = host.call("TIRVcheckBlock", {Var("bad"), Var("other"), Var("pos")});
-  report.bad = host.text("bad");
-  report.other = host.text("other");
-  report.pos = static_cast<int32_t>(host.number("pos"));
+  report.status = host_.call("TIRVcheckBlock", {Var("bad"), Var("other"), Var("pos")});
+  report.bad = host_.text("bad");
+  report.other = host_.text("other");
+  report.pos = static_cast<int32_t>(host_.number("pos"));
   return report;
 }
 
-BlockTest::Closed BlockTest::Close() {
-  host.setText("closedText", "");
-  host.setNumber("closedChanged", -1);
+BlockScript::Closed BlockScript::Close() {
+  host_.setText("closedText", "");
+  host_.setNumber("closedChanged", -1);
   Closed closed;
-  closed.status = host.call("TIRVcloseBlock", {Var("closedText"), Var("closedChanged")});
-  closed.text = host.text("closedText");
-  closed.changed = static_cast<int32_t>(host.number("closedChanged"));
+  closed.status = host_.call("TIRVcloseBlock", {Var("closedText"), Var("closedChanged")});
+  closed.text = host_.text("closedText");
+  closed.changed = static_cast<int32_t>(host_.number("closedChanged"));
   return closed;
 }
 
-int32_t BlockTest::Replace(const std::string& word) {
-  return host.call("TIRVreplaceBlockWord", {word});
+int32_t BlockScript::Replace(const std::string& word) {
+  return host_.call("TIRVreplaceBlockWord", {word});
 }
 
-int32_t BlockTest::Replace(const std::string& word, int all) {
-  return host.call("TIRVreplaceBlockWord", {word, all});
+int32_t BlockScript::Replace(const std::string& word, int all) {
+  return host_.call("TIRVreplaceBlockWord", {word, all});
 }
 
-int32_t BlockTest::Ignore() { return host.call("TIRVignoreBlockWord"); }
+int32_t BlockScript::Ignore() { return host_.call("TIRVignoreBlockWord"); }
 
-int32_t BlockTest::SetSentence(const std::string& sentence) {
-  return host.call("TIRVsetBlockSentence", {sentence});
+int32_t BlockScript::SetSentence(const std::string& sentence) {
+  return host_.call("TIRVsetBlockSentence", {sentence});
 }
 
-std::string BlockTest::Sentence() {
-  host.setText("sentence", "");
-  EXPECT_EQ(host.call("TIRVgetBlockSentence", {Var("sentence")}), 0);
-  return host.text("sentence");
+std::string BlockScript::Sentence() {
+  host_.setText("sentence", "");
+  EXPECT_EQ(host_.call("TIRVgetBlockSentence", {Var("sentence")}), 0);
+  return host_.text("sentence");
 }
 
-void BlockTest::LogChanges() {
-  host.defineProcedure("logChange", [this] {
-    EXPECT_EQ(host.call("TIRVgetReplaceInfo", {Var("changeStart"), Var("changeEnd"), Var("changeText")}), 0);
-    changes.push_back({static_cast<int32_t>(host.number("changeStart")),
-                       static_cast<int32_t>(host.number("changeEnd")), host.text("changeText")});
+void BlockScript::LogChanges() {
+  host_.defineProcedure("logChange", [this] {
+    EXPECT_EQ(host_.call("TIRVgetReplaceInfo", {Var("changeStart"), Var("changeEnd"), Var("changeText")}), 0);
+    changes.push_back({static_cast<int32_t>(host_.number("changeStart")),
+                       static_cast<int32_t>(host_.number("changeEnd")), host_.text("changeText")});
   });
-  ASSERT_EQ(host.call("TIRVsetReplaceHandler", {"logChange"}), 0);
+  ASSERT_EQ(host_.call("TIRVsetReplaceHandler", {"logChange"}), 0);
 }
 
-void BlockTest::MakeAutoChange(const std::string& from, const std::string& to) {
+void BlockScript::MakeAutoChange(const std::string& from, const std::string& to) {
   ASSERT_EQ(Open(from), 0);
   ASSERT_GT(Check().status, 0) << from << " must be reported";
   ASSERT_EQ(Replace(to, 1), 0);
   ASSERT_EQ(Close().status, 0);
 }
 
-void PrintTo(const BlockTest::Report& report, std::ostream* out) {
+void PrintTo(const BlockScript::Report& report, std::ostream* out) {
   *out << "{status " << report.status << ", " << testing::PrintToString(report.bad) << ", "
        << testing::PrintToString(report.other) << ", pos " << report.pos << "}";
 }
 
-void PrintTo(const BlockTest::Change& change, std::ostream* out) {
+void PrintTo(const BlockScript::Change& change, std::ostream* out) {
   *out << "{" << change.start << ", " << change.end << ", " << testing::PrintToString(change.text) << "}";
 }
 
-std::string ApplyChanges(std::string text, const BlockTest::Changes& changes) {
-  for (const BlockTest::Change& change : changes) {
+std::string ApplyChanges(std::string text, const BlockScript::Changes& changes) {
+  for (const BlockScript::Change& change : changes) {
     if (change.start < 0 || change.end < change.start || static_cast<std::size_t>(change.end) > text.size()) {
       ADD_FAILURE() << "a change outside the text: " << testing::PrintToString(change);
       return text;

@@ -12,8 +12,11 @@
 
 namespace tirvak_test {
 
-class BlockTest : public PluginTest {
+// The block commands as a script calls them, through a reference host.
+class BlockScript {
  public:
+  explicit BlockScript(ScriptHost& host) : host_(host) {}
+
   // What TIRVcheckBlock reports.
   struct Report {
     int32_t status = 0;
@@ -37,7 +40,6 @@ class BlockTest : public PluginTest {
   };
   using Changes = std::vector<Change>;
 
- protected:
   int32_t Open(const std::string& text);
   // TIRVcheckBlock; the variables keep what an earlier report wrote when
   // nothing is reported.
@@ -57,14 +59,26 @@ class BlockTest : public PluginTest {
   void MakeAutoChange(const std::string& from, const std::string& to);
 
   Changes changes;
+
+ private:
+  ScriptHost& host_;
 };
 
-void PrintTo(const BlockTest::Report& report, std::ostream* out);
-void PrintTo(const BlockTest::Change& change, std::ostream* out);
+// A fresh plug-in with the block commands at hand.
+class BlockTest : public PluginTest, public BlockScript {
+ protected:
+  BlockTest() : BlockScript(host) {}
+  // A text left open would outlive the plug-in, which keeps it through
+  // shut-down.
+  void TearDown() override { host.call("TIRVcloseBlock"); }
+};
+
+void PrintTo(const BlockScript::Report& report, std::ostream* out);
+void PrintTo(const BlockScript::Change& change, std::ostream* out);
 
 // The text with the changes made one after another, each in the text as the
 // ones before left it.
-std::string ApplyChanges(std::string text, const BlockTest::Changes& changes);
+std::string ApplyChanges(std::string text, const BlockScript::Changes& changes);
 
 // n letters without a blank: a to z over and over.
 std::string RepeatedLetters(std::size_t n);

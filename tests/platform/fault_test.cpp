@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/file.h"
+#include "platform/memory.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -26,6 +29,17 @@ TEST(PlatformFault, TheArmedCallFailsAndOnlyIt) {
   PlatformFaultArm(PlatformOp::kRename, 1);
   PlatformFaultClearAll();
   EXPECT_TRUE(PlatformRename(path.c_str(), dir.File("g").c_str()));
+}
+
+TEST(PlatformFault, ARunOfCallsFailsFromTheArmedOne) {
+  PlatformFaultArm(PlatformOp::kAlloc, 2, 3);
+  std::vector<bool> got;
+  for (int i = 0; i < 6; ++i) {
+    void* block = PlatformAlloc(8);
+    got.push_back(block != nullptr);
+    PlatformFree(block);
+  }
+  EXPECT_EQ(got, (std::vector<bool>{true, false, false, false, true, true}));
 }
 
 TEST(PlatformFile, IdentitySeesChangesWithinOneSecond) {

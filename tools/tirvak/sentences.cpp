@@ -1,32 +1,29 @@
 #include "tools/tirvak/sentences.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/sentence_reader.h"
 
 namespace tirvak_cli {
 
 namespace {
 // The sentence buffer of the block commands.
-constexpr std::size_t kSentenceLimit = 1024;
-
-bool IsSeparator(unsigned char byte) {
-  SentenceClass c = sentenceClass(byte);
-  return c == kSentenceBlank || c == kSentenceLineBreak;
-}
+constexpr int32_t kSentenceLimit = 1024;
 }  // namespace
 
 std::vector<SentenceSpan> CutSentences(std::string_view text) {
   std::vector<SentenceSpan> sentences;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t i = 0;
   while (i < text.size()) {
-    while (i < text.size() && IsSeparator(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && IsSentenceSeparator(bytes[i])) ++i;
     if (i == text.size()) break;
-    std::size_t start = i;
-    uint8_t state = 0;
-    while (i < text.size() && i - start < kSentenceLimit) {
-      state = SentenceNextState(state, static_cast<unsigned char>(text[i++]));
-      if (SentenceEnded(state)) break;
-    }
-    sentences.push_back({start, i - start});
+    // Texts reach the plug-in in pieces far below 2 GB.
+    auto available = static_cast<int32_t>(std::min<std::size_t>(text.size() - i, INT32_MAX));
+    auto length = static_cast<std::size_t>(SentenceLength(bytes + i, available, kSentenceLimit));
+    sentences.push_back({i, length});
+    i += length;
   }
   return sentences;
 }

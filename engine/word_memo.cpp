@@ -1,0 +1,57 @@
+#include "engine/word_memo.h"
+
+#include <new>
+
+#include "engine/str_helpers.h"
+
+using word_memo_limits::kMaxWordLength;
+using word_memo_limits::kSets;
+using word_memo_limits::kWays;
+
+WordMemo* WordMemoNew() {
+  auto* memo = new (std::nothrow) WordMemo{};
+  if (memo != nullptr) memo->stamp = 1;
+  return memo;
+}
+
+void WordMemoDelete(WordMemo* memo) { delete memo; }
+
+void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+  memo->generation = generation;
+  memo->options = key.options;
+  memo->sessionOptions = key.sessionOptions;
+  memo->stamp = static_cast<uint16_t>((memo->stamp + 1) & WordMemoEntry::kStampMask);
+  if (memo->stamp == 0) {
+    // Once the stamp has gone round, an old entry could look current again.
+    std::memset(memo->sets, 0, sizeof memo->sets);
+    memo->stamp = 1;
+  }
+}
+
+bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
+  char padded[kMaxWordLength] = {};
+  uint32_t length = 0;
+  while (word[length] != '\0') {
+    if (length == kMaxWordLength) return false;
+    padded[length] = word[length];
+    ++length;
+  }
+  WordMemoFinishKey(padded, length, options, sessionOptions, word, key);
+  return true;
+}
+
+void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
+                  bool wroteOutputs, const char* otherWord, uint32_t pieceOffset) {
+  WordMemoSync(memo, generation, key);
+  if (result < 0 || result > 0xFF || pieceOffset > key.length) return;
+  if (wroteOutputs && StrCompare(otherWord, key.word) != 0) return;
+  WordMemoEntry* ways = memo->sets[key.hash & (kSets - 1)].ways;
+  // The check used longest ago gives way; the new one goes first.
+  for (uint32_t way = kWays - 1; way > 0; --way) ways[way] = ways[way - 1];
+  WordMemoEntry& entry = ways[0];
+  entry.head = key.head;
+  entry.tail = key.tail;
+  entry.result = static_cast<uint8_t>(result);
+  entry.pieceOffset = static_cast<uint8_t>(pieceOffset);
+  entry.stampAndFlag = static_cast<uint16_t>(memo->stamp | (wroteOutputs ? WordMemoEntry::kWroteOutputs : 0));
+}

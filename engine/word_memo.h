@@ -1,0 +1,147 @@
+// Recent word checks of a session, so that the words a text repeats are
+// looked up in the lexicons once. A remembered check is used only while the
+// session's lexicons and options are as they were when it was made, and only
+// for a check under the same option words: every change of the lexicons or
+// options raises the session's check generation (SessionForgetChecks), and
+// checks remembered before it are never taken again.
+//
+// The layout and the look-up are in this header so that the look-up, made
+// for every word of a text, is compiled into the word check.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/limits.h"
+
+namespace word_memo_limits {
+// Remembered checks: 8,192 sets of four, each set one cache line (512 KB in
+// all, which a processor's second-level cache holds). Over a long English
+// text nine words in ten are found again.
+inline constexpr uint32_t kSets = 8192;
+inline constexpr uint32_t kWays = 4;
+// The longest word remembered: words of up to 12 characters are 97 in 100
+// of an English text. A check that proposes another word than the word
+// itself is not remembered either: it is rare.
+inline constexpr uint32_t kMaxWordLength = 12;
+static_assert((kSets & (kSets - 1)) == 0, "the set is chosen by the low bits of the hash");
+static_assert(kMaxWordLength == sizeof(uint64_t) + sizeof(uint32_t), "a word is kept as two numbers");
+}  // namespace word_memo_limits
+
+// The word and the two option words a check depends on, with their hash.
+struct WordMemoKey {
+  const char* word;
+  // The word padded with NULs to 12 bytes, read as two numbers. Entries and
+  // keys are made the same way, so the byte order does not matter; no word
+  // has a NUL in it, so equal numbers are equal words.
+  uint64_t head;
+  uint32_t tail;
+  uint32_t length;
+  uint32_t options;         // the option word the check ran under
+  uint32_t sessionOptions;  // the session's own, for the case rules
+  uint32_t hash;
+};
+
+// One remembered check in 16 bytes; its other word is the word itself.
+struct WordMemoEntry {
+  uint64_t head;
+  uint32_t tail;
+  uint8_t result;
+  uint8_t pieceOffset;
+  uint16_t stampAndFlag;  // the memo's stamp when the check was kept (0: empty), and kWroteOutputs
+  static constexpr uint16_t kWroteOutputs = 0x8000;  // the check wrote the other word and piece offset
+  static constexpr uint16_t kStampMask = 0x7FFF;
+};
+static_assert(sizeof(WordMemoEntry) == 16);
+
+struct alignas(64) WordMemoSet {
+  WordMemoEntry ways[word_memo_limits::kWays];  // from the check used most recently to the one used longest ago
+};
+static_assert(sizeof(WordMemoSet) == 64);
+
+// Entries carry a 15-bit stamp rather than the session's generation and
+// option words: the stamp moves on whenever any of the three differs from
+// what the memo last saw, which outdates every entry at once.
+struct WordMemo {
+  uint64_t generation;
+  uint32_t options;
+  uint32_t sessionOptions;
+  uint16_t stamp;
+  WordMemoSet sets[word_memo_limits::kSets];
+};
+
+// A memo with nothing remembered, or null when memory runs out.
+WordMemo* WordMemoNew();
+void WordMemoDelete(WordMemo* memo);
+
+// Fills key for word; false when the word is too long to be remembered.
+bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key);
+
+// Brings the memo's stamp up to date with the session and the key's option
+// words; the slow part of WordMemoSync.
+void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key);
+
+inline void WordMemoSync(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+  if (memo->generation != generation || memo->options != key.options ||
+      memo->sessionOptions != key.sessionOptions) {
+    WordMemoRestamp(memo, generation, key);
+  }
+}
+
+// Finishes key from the word's 12 bytes (the word, then NULs).
+inline void WordMemoFinishKey(const char* padded, uint32_t length, uint32_t options, uint32_t sessionOptions,
+                              const char* word, WordMemoKey* key) {
+  std::memcpy(&key->head, padded, sizeof key->head);
+  std::memcpy(&key->tail, padded + sizeof key->head, sizeof key->tail);
+  key->word = word;
+  key->length = length;
+  key->options = options;
+  key->sessionOptions = sessionOptions;
+  const uint64_t mixed = (key->head * 0x9E3779B97F4A7C15ull) ^ (uint64_t{key->tail} * 0xC2B2AE3D27D4EB4Full);
+  key->hash = static_cast<uint32_t>(mixed >> 32);
+}
+
+// The same as WordMemoKeyOf for a word of known length in a whole word
+// buffer (64 bytes) that holds NULs from the word's end to at least its 12th
+// byte.
+inline bool WordMemoKeyOfBuffer(const char* buffer, uint32_t length, uint32_t options, uint32_t sessionOptions,
+                                WordMemoKey* key) {
+  if (length > word_memo_limits::kMaxWordLength) return false;
+  WordMemoFinishKey(buffer, length, options, sessionOptions, buffer, key);
+  return true;
+}
+
+// The check remembered for key in the session's check generation, if any:
+// its result, and, when the check wrote them (every word but one that
+// normalises to nothing), the other word (into a whole word buffer) and the
+// piece offset.
+inline bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t* result,
+                         char* otherWord, uint32_t* pieceOffset) {
+  WordMemoSync(memo, generation, key);
+  WordMemoEntry* ways = memo->sets[key.hash & (word_memo_limits::kSets - 1)].ways;
+  for (uint32_t way = 0; way < word_memo_limits::kWays; ++way) {
+    const WordMemoEntry entry = ways[way];
+    if (entry.head != key.head || entry.tail != key.tail ||
+        (entry.stampAndFlag & WordMemoEntry::kStampMask) != memo->stamp) {
+      continue;
+    }
+    *result = entry.result;
+    if ((entry.stampAndFlag & WordMemoEntry::kWroteOutputs) != 0) {
+      // The word with NULs after it: its padded form and one NUL more.
+      std::memcpy(otherWord, &key.head, sizeof key.head);
+      std::memcpy(otherWord + sizeof key.head, &key.tail, sizeof key.tail);
+      otherWord[word_memo_limits::kMaxWordLength] = '\0';
+      if (pieceOffset != nullptr) *pieceOffset = entry.pieceOffset;
+    }
+    // The check used most recently goes first.
+    for (; way > 0; --way) ways[way] = ways[way - 1];
+    ways[0] = entry;
+    return true;
+  }
+  return false;
+}
+
+// Remembers a check for key in the session's check generation; one that
+// proposes another word than the word itself is not remembered.
+void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
+                  bool wroteOutputs, const char* otherWord, uint32_t pieceOffset);

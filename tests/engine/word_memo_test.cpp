@@ -1,0 +1,153 @@
+// The memo of recent word checks: a remembered check is never used after the
+// options or lexicons changed. A check with a whole word buffer for the other
+// word goes through the memo; one with a larger buffer is made afresh every
+// time, and both must always agree.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/lexicon_files.h"
+#include "tests/support/test_files.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using tirvak_test::TempDir;
+
+struct Checked {
+  int16_t result;
+  std::string otherWord;
+  bool operator==(const Checked&) const = default;
+};
+
+void PrintTo(const Checked& checked, std::ostream* out) {
+  *out << "{" << checked.result << ", " << testing::PrintToString(checked.otherWord) << "}";
+}
+
+// A session with the temporary lexicon in slot 0 and a compressed lexicon
+// holding zebra, horse and Paris in slot 1.
+class WordMemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session = TALV_OpenSession();
+    ASSERT_GE(session, 0);
+    clexPath = dir.File("animals.clx");
+    tirvak_test::WriteClexFile(clexPath, {"zebra", "horse", "Paris"}, 0x616d);
+    ASSERT_EQ(TALV_CreateLex(session, nullptr, 0x7878), kTemp);
+    ASSERT_EQ(TALV_OpenLex(session, clexPath.c_str(), 0), kAnimals);
+  }
+  void TearDown() override { TALV_CloseSession(session); }
+
+  // Through the memo: the other word in a whole word buffer.
+  Checked Remembered(const std::string& word) {
+    char other[64] = "untouched";
+    int16_t result = TALV_CheckWord(session, word.c_str(), other, sizeof other);
+    return {result, other};
+  }
+  // Afresh: a larger buffer is never served from the memo.
+  Checked Afresh(const std::string& word) {
+    char other[65] = "untouched";
+    int16_t result = TALV_CheckWord(session, word.c_str(), other, sizeof other);
+    return {result, other};
+  }
+
+  static constexpr int16_t kTemp = 0;
+  static constexpr int16_t kAnimals = 1;
+  TempDir dir;
+  std::string clexPath;
+  int16_t session = -1;
+};
+
+TEST_F(WordMemoTest, EveryChangeOfOptionsOrLexiconsIsSeen) {
+  struct Step {
+    const char* change;
+    std::function<void()> make;
+    const char* word;
+    Checked expected;
+  };
+  const Step steps[] = {
+      {"nothing yet", [] {}, "zebar", {CHECK_MISSPELLED, "zebar"}},
+      {"a word added", [&] { TALV_AddToLex(session, kTemp, "zebar", TALV_ACTION_IGNORE, nullptr, 0); }, "zebar",
+       {0, "zebar"}},
+      {"an entry replaced",
+       [&] { TALV_AddToLex(session, kTemp, "zebar", TALV_ACTION_AUTO_CHANGE, "zebra", 0); }, "zebar",
+       {CHECK_AUTO_CHANGE, "zebra"}},
+      {"the temporary lexicon emptied", [&] { TALV_ClearLex(session, kTemp); }, "zebar",
+       {CHECK_MISSPELLED, "zebar"}},
+      {"a word excluded", [&] { TALV_AddToLex(session, kTemp, "horse", TALV_ACTION_EXCLUDE, nullptr, 0); },
+       "horse", {CHECK_MISSPELLED, "horse"}},
+      {"a lexicon closed", [&] { TALV_CloseLex(session, kTemp); }, "horse", {0, "horse"}},
+      {"a lexicon created", [&] { TALV_CreateLex(session, nullptr, 0x7878); }, "horse", {0, "horse"}},
+      {"an option set", [&] { TALV_SetOption(session, TALV_REPORT_UNCAPPED_OPT, 1); }, "paris",
+       {CHECK_MISSPELLED | CHECK_UNCAPPED, "Paris"}},
+      {"case sensitivity off", [&] { TALV_SetOption(session, TALV_CASE_SENSITIVE_OPT, 0); }, "paris",
+       {0, "paris"}},
+      {"the compressed lexicon closed", [&] { TALV_CloseLex(session, kAnimals); }, "paris",
+       {CHECK_MISSPELLED, "paris"}},
+      {"a lexicon opened", [&] { TALV_OpenLex(session, clexPath.c_str(), 0); }, "paris", {0, "paris"}},
+      {"spelling not reported", [&] { TALV_SetOption(session, TALV_REPORT_SPELLING_OPT, 0); }, "zebar",
+       {0, "zebar"}},
+  };
+  std::vector<std::string> words;
+  for (const Step& step : steps) words.push_back(step.word);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    // Every word is remembered before the change...
+    for (const std::string& word : words) Remembered(word);
+    step.make();
+    // ...and checked afresh after it.
+    EXPECT_EQ(Remembered(step.word), step.expected);
+    EXPECT_EQ(Remembered(step.word), step.expected) << "remembered";
+    for (const std::string& word : words) EXPECT_EQ(Remembered(word), Afresh(word)) << word;
+  }
+}
+
+TEST_F(WordMemoTest, AWordThatCouldNotBeLookedUpIsNotRemembered) {
+  const std::string held = tirvak_test::ReadFile(clexPath);
+  // The lexicon file goes away before the part that holds zebra is read.
+  std::remove(clexPath.c_str());
+  EXPECT_EQ(Remembered("zebra").result, CHECK_MISSPELLED);
+  tirvak_test::WriteFile(clexPath, held);
+  EXPECT_EQ(Remembered("zebra").result, 0);
+}
+
+// Random words, random changes and the two kinds of check side by side.
+TEST_F(WordMemoTest, RememberedChecksAgreeWithFreshOnes) {
+  std::mt19937 random(7);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  auto word = [&] {
+    static const char* const kWords[] = {"zebra", "Zebra", "ZEBRA", "zebar", "horse", "horses", "Paris", "paris",
+                                         "PARIS", "hOrse", "zebra-horse", "horse's", "zebra2", "a", "x"};
+    std::string w = kWords[below(sizeof kWords / sizeof kWords[0])];
+    if (below(8) == 0) w += static_cast<char>('a' + below(3));
+    if (below(20) == 0) w = std::string(static_cast<std::size_t>(20 + below(30)), 'z');
+    return w;
+  };
+  const int16_t actions[] = {TALV_ACTION_IGNORE, TALV_ACTION_EXCLUDE, TALV_ACTION_AUTO_CHANGE,
+                             TALV_ACTION_AUTO_CHANGE_LOWER, TALV_ACTION_COND_CHANGE, TALV_ACTION_COND_CHANGE_LOWER};
+  const uint32_t options[] = {TALV_CASE_SENSITIVE_OPT,     TALV_REPORT_UNCAPPED_OPT, TALV_REPORT_MIXED_CASE_OPT,
+                              TALV_SPLIT_HYPHENATED_WORDS_OPT, TALV_STRIP_POSSESSIVES_OPT, TALV_IGNORE_MIXED_DIGITS_OPT,
+                              TALV_SPLIT_WORDS_OPT,        TALV_IGNORE_CAPPED_WORD_OPT};
+  for (int step = 0; step < 20000; ++step) {
+    const int what = below(100);
+    if (what < 4) {
+      const std::string other = below(4) == 0 ? std::string(30, 'o') : word();
+      TALV_AddToLex(session, kTemp, word().c_str(), actions[below(6)], other.c_str(), 0);
+    } else if (what < 5) {
+      TALV_ClearLex(session, kTemp);
+    } else if (what < 8) {
+      TALV_SetOption(session, options[below(8)], below(2));
+    } else {
+      const std::string w = word();
+      const Checked fresh = Afresh(w);
+      ASSERT_EQ(Remembered(w), fresh) << w << " at step " << step;
+      ASSERT_EQ(Remembered(w), fresh) << w << " again at step " << step;
+    }
+  }
+}
+
+}  // namespace
