@@ -38,7 +38,28 @@ int32_t FindExact(const TLexEntryTable& table, const char* word) {
   return at < table.count && StrCompare(table.items[at].word, word) == 0 ? at : -1;
 }
 
-int32_t FindFolded(const TLexEntryTable& table, const char* word) {
+// The case-blind order is out of date once the words change.
+void DropFoldOrder(const TLex* lex) {
+  std::free(lex->foldOrder);
+  lex->foldOrder = nullptr;
+}
+
+// Builds the case-blind order; false when memory runs out.
+bool BuildFoldOrder(const TLex* lex) {
+  const TLexEntryTable& table = lex->entries;
+  auto* order = static_cast<int32_t*>(
+      std::malloc(static_cast<std::size_t>(std::max(table.count, 1)) * sizeof(int32_t)));
+  if (order == nullptr) return false;
+  for (int32_t i = 0; i < table.count; ++i) order[i] = i;
+  std::sort(order, order + table.count, [&table](int32_t a, int32_t b) {
+    int16_t c = StrCompareFolded(table.items[a].word, table.items[b].word);
+    return c < 0 || (c == 0 && a < b);
+  });
+  lex->foldOrder = order;
+  return true;
+}
+
+int32_t ScanFolded(const TLexEntryTable& table, const char* word) {
   // Most entries differ in their first letter already; testing it here saves
   // a call per entry.
   unsigned char first = ToLower(static_cast<unsigned char>(word[0]));
@@ -50,6 +71,19 @@ int32_t FindFolded(const TLexEntryTable& table, const char* word) {
     }
   }
   return -1;
+}
+
+// The first entry in table order whose word equals word case-blind, or -1:
+// in the case-blind order, ties stand by index, so the first match found
+// there is the first in the table too.
+int32_t FindFolded(const TLex* lex, const char* word) {
+  const TLexEntryTable& table = lex->entries;
+  if (lex->foldOrder == nullptr && !BuildFoldOrder(lex)) return ScanFolded(table, word);
+  const int32_t* order = lex->foldOrder;
+  const int32_t* at = std::lower_bound(order, order + table.count, word, [&table](int32_t i, const char* w) {
+    return StrCompareFolded(table.items[i].word, w) < 0;
+  });
+  return at != order + table.count && StrCompareFolded(table.items[*at].word, word) == 0 ? *at : -1;
 }
 
 // The action string: the action byte, then the other word cut to 63
@@ -105,6 +139,7 @@ int16_t InsertEntry(TLex* lex, const char* word, uint8_t action, const char* oth
   int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
   if (rc < 0) return rc;
   TLexEntryTable& table = lex->entries;
+  DropFoldOrder(lex);
   *at = LowerBound(table, word);
   std::memmove(table.items + *at + 1, table.items + *at,
                static_cast<std::size_t>(table.count - *at) * sizeof(TLexEntry));
@@ -144,7 +179,7 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
 
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
-  int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex->entries, word);
+  int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex, word);
   if (at < 0) return ERR_NOT_FOUND;
   const char* action = lex->entries.items[at].action;
   // An empty action string has no other word after its terminator.
@@ -161,11 +196,13 @@ int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* oth
   TLexEntry entry;
   int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
   if (rc < 0) return rc;
+  DropFoldOrder(lex);
   lex->entries.items[lex->entries.count++] = entry;
   return 0;
 }
 
 void TLex_SortEntries(TLex* lex) {
+  DropFoldOrder(lex);
   TLexEntry* first = lex->entries.items;
   TLexEntry* last = first + lex->entries.count;
   auto before = [](const TLexEntry& a, const TLexEntry& b) {
@@ -184,6 +221,7 @@ int16_t TLex_Remove(TLex* lex, const char* word) {
   }
   FreeEntry(&table.items[at]);
   RemoveAt(&table, at);
+  DropFoldOrder(lex);
   return 0;
 }
 
@@ -225,6 +263,7 @@ int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
 }
 
 void TLex_FreeEntries(TLex* lex) {
+  DropFoldOrder(lex);
   for (int32_t i = 0; i < lex->entries.count; ++i) FreeEntry(&lex->entries.items[i]);
   lex->entries.count = 0;
 }
@@ -264,6 +303,7 @@ void TLex_UndoPut(TLex* lex, TLexChange* change) {
   } else {
     FreeEntry(&entry);
     RemoveAt(&table, change->index);
+    DropFoldOrder(lex);
   }
   change->oldAction = nullptr;
 }

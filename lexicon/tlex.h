@@ -39,12 +39,17 @@ struct TLex {
   PlatformFileIdentity fileIdentity;
   char path[talv_limits::kPathBufferSize];  // empty: the lexicon has no file
   int16_t plainList;  // 1: the file is a bare word list without header or actions
+  // The entries' indices in the order of their case-blind words (ties by
+  // index), built by the first case-blind lookup after the words changed, so
+  // that such a lookup is a binary search instead of a scan. Null: not built.
+  mutable int32_t* foldOrder;
 };
 
 // The action of the entry for word: a value 0 to 255, or ERR_NOT_FOUND.
 // exact != 0 compares bytes (binary search; of equal words the first in table
 // order answers); otherwise upper-case letters match their lower-case forms
-// and the first such entry in table order answers (a scan). The other word is
+// and the first such entry in table order answers (a binary search over the
+// case-blind order, or a scan while that cannot be built). The other word is
 // copied to otherWord, cut to otherWordSize - 1 characters; a size of 0
 // writes nothing.
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,

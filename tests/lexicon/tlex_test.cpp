@@ -1,5 +1,7 @@
+#include "engine/str_helpers.h"
 #include "lexicon/tlex.h"
 
+#include <random>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -209,3 +211,45 @@ TEST(TLexMemory, PutReplacesInPlaceAndUndoRestores) {
 }
 
 }  // namespace
+
+namespace tirvak_test {
+namespace {
+
+// The case-blind lookup keeps the answer of a plain scan in table order
+// while entries come and go between lookups.
+TEST(TLexMemory, CaseBlindLookupAnswersAsAScanInTableOrder) {
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const char letters[] = {'a', 'A', 'b', 'B', '\xe9', '\xc9'};
+  auto word = [&] {
+    std::string w;
+    for (int n = 1 + pick(3); n > 0; --n) w.push_back(letters[pick(6)]);
+    return w;
+  };
+  ScratchLex lex;
+  for (int step = 0; step < 3000; ++step) {
+    std::string w = word();
+    std::string other = "o" + std::to_string(step);
+    switch (pick(4)) {
+      case 0: TLex_Insert(&lex.lex, w.c_str(), 'C', other.c_str()); break;
+      case 1: TLex_Remove(&lex.lex, w.c_str()); break;
+      default: break;
+    }
+    std::string probe = word();
+    int32_t expected = -1;
+    for (int32_t i = 0; i < lex->entries.count && expected < 0; ++i) {
+      if (StrCompareFolded(lex->entries.items[i].word, probe.c_str()) == 0) expected = i;
+    }
+    char found[64] = "";
+    int16_t action = TLex_Find(&lex.lex, probe.c_str(), 0, found, sizeof found);
+    if (expected < 0) {
+      EXPECT_EQ(action, ERR_NOT_FOUND) << probe;
+    } else {
+      EXPECT_EQ(action, 'C') << probe;
+      EXPECT_STREQ(found, lex->entries.items[expected].action + 1) << probe;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tirvak_test
