@@ -1,0 +1,134 @@
+// Fuzz target: compressed lexicon files, read through TALV_OpenLex and then
+// searched by word checks and suggestions that load their segments.
+//
+// Input:
+//   offset  size  meaning
+//   0       1     options: bit 0 case-sensitive, bit 1 typographical and bit 2
+//                 phonetic suggestions, bit 3 split-word suggestions, bit 4
+//                 strip possessives
+//   1       4     a memory budget, tried as it stands (big-endian)
+//   5       2     a budget above the largest segment by this much
+//   7       2     depth of the suggestion searches (signed)
+//   9       1     capacity of the suggestion lists
+//   10      1     number of words (at most kMaxWords are taken)
+//   11      ...   the words, each a length byte and its bytes
+//   ...     rest  the lexicon file
+//
+// The file is opened three times, each time checked with the words, with
+// every index key alone and followed by each word, and searched for
+// suggestions, once at full depth so that every segment is loaded: without a
+// budget, with the input's budget (usually refused), and with a budget just
+// above the largest segment, so that segments are evicted all the time.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/session.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/word_probe.h"
+#include "lexicon/lex_slot.h"
+#include "tirvak/talv.h"
+
+namespace {
+
+using tirvak_fuzz::FuzzInput;
+using tirvak_fuzz::ProbeCheckWord;
+using tirvak_fuzz::ProbeSuggest;
+using tirvak_fuzz::SuggestRoom;
+
+constexpr std::size_t kMaxWords = 8;
+// Index keys tried per open, each with every word: enough to reach many
+// segments of a small file without making one input slow.
+constexpr uint32_t kMaxKeys = 48;
+
+struct Plan {
+  uint8_t options;
+  uint32_t budget;
+  uint16_t budgetSlack;
+  int16_t depth;
+  int16_t capacity;
+  std::vector<std::string> words;
+};
+
+const CLex* OpenedLexicon(int16_t session, int16_t lexId) {
+  const LexSlot* slot = sessionTable[session]->lexicons[lexId];
+  return slot->kind == kLexKindCompressed ? &slot->compressed : nullptr;
+}
+
+uint32_t LargestSegment(const CLex* lex) {
+  uint32_t largest = 0;
+  for (uint32_t i = 0; i < lex->count; ++i) {
+    if (lex->segments[i]->key[2] != 0) largest = std::max(largest, lex->segments[i]->size);
+  }
+  return largest;
+}
+
+void Search(const tirvak_fuzz::FuzzSession& session, int16_t lexId, const Plan& plan) {
+  int16_t s = session.id();
+  std::vector<std::string> keys;
+  if (const CLex* lex = OpenedLexicon(s, lexId)) {
+    for (uint32_t i = 0; i < lex->count && i < kMaxKeys; ++i) {
+      const uint8_t* key = lex->segments[i]->key;
+      keys.emplace_back(reinterpret_cast<const char*>(key), key[1] == 0 ? 1 : key[2] == 0 ? 2 : 3);
+    }
+  }
+  for (const std::string& word : plan.words) ProbeCheckWord(s, word, 64);
+  for (const std::string& key : keys) {
+    ProbeCheckWord(s, key, 64);
+    for (const std::string& word : plan.words) ProbeCheckWord(s, key + word, 64);
+  }
+  std::string first = plan.words.empty() ? (keys.empty() ? "abc" : keys[0]) : plan.words[0];
+  ProbeSuggest(s, first, plan.depth, plan.capacity, SuggestRoom::kAlwaysEnough, 0);
+  ProbeSuggest(s, first, 100, plan.capacity, SuggestRoom::kAlwaysEnough, 0);
+}
+
+void OpenAndSearch(const std::string& path, uint32_t budget, const Plan& plan) {
+  tirvak_fuzz::FuzzSession session;
+  uint32_t options = TALV_REPORT_SPELLING_OPT;
+  if (plan.options & 0x01) options |= TALV_CASE_SENSITIVE_OPT | TALV_REPORT_UNCAPPED_OPT;
+  if (plan.options & 0x02) options |= TALV_SUGGEST_TYPOGRAPHICAL_OPT;
+  if (plan.options & 0x04) options |= TALV_SUGGEST_PHONETIC_OPT;
+  if (plan.options & 0x08) options |= TALV_SUGGEST_SPLIT_WORDS_OPT | TALV_SPLIT_WORDS_OPT;
+  if (plan.options & 0x10) options |= TALV_STRIP_POSSESSIVES_OPT;
+  session.SetOptions(options);
+  int16_t lexId = TALV_OpenLex(session.id(), path.c_str(), budget);
+  if (lexId < 0) return;
+  FUZZ_CHECK(lexId == 0);
+  int16_t kind = -1;
+  FUZZ_CHECK(TALV_GetLexInfo(session.id(), lexId, nullptr, &kind, nullptr, nullptr) == 0);
+  FUZZ_CHECK(kind == kLexKindCompressed || kind == kLexKindText);
+  Search(session, lexId, plan);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static bool quiet = (tirvak_fuzz::QuietLog(), true);
+  (void)quiet;
+  FuzzInput input(data, size);
+  Plan plan;
+  plan.options = input.TakeByte();
+  plan.budget = input.TakeU32();
+  plan.budgetSlack = input.TakeU16();
+  plan.depth = static_cast<int16_t>(input.TakeU16());
+  plan.capacity = input.TakeByte();
+  std::size_t words = input.TakeByte();
+  for (std::size_t i = 0; i < words && i < kMaxWords; ++i) plan.words.push_back(input.TakeText());
+  std::string path = tirvak_fuzz::ScratchPath("lexicon.clx");
+  tirvak_fuzz::WriteScratchFile(path, input.TakeRest());
+
+  OpenAndSearch(path, 0, plan);
+  OpenAndSearch(path, plan.budget, plan);
+  // The largest segment, learnt from an open without a budget.
+  uint32_t largest = 0;
+  {
+    tirvak_fuzz::FuzzSession session;
+    int16_t lexId = TALV_OpenLex(session.id(), path.c_str(), 0);
+    if (lexId >= 0) {
+      if (const CLex* lex = OpenedLexicon(session.id(), lexId)) largest = LargestSegment(lex);
+    }
+  }
+  if (largest > 0) OpenAndSearch(path, largest + plan.budgetSlack % (largest + 1), plan);
+  return 0;
+}
