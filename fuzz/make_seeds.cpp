@@ -153,6 +153,35 @@ void WordCheckSeeds(const std::filesystem::path& dir) {
   Write(dir, "no-option", none.s);
 }
 
+void BlockSeeds(const std::filesystem::path& dir) {
+  auto text = [](uint32_t options, uint8_t copy, uint16_t room, const std::string& t) {
+    Bytes b;
+    b.U32(options).Byte(copy).U16(room).U16(static_cast<uint16_t>(t.size())).Raw(t);
+    return b;
+  };
+  // op 0 check (word size, other size), 1 next, 2 replace (text), 3 delete
+  // (size), 4 read (size), 5 options (4 bytes)
+  Bytes b = text(0x38780, 0, 64,
+                 "Teh quick brown fox jumps over the the lazy dog. I recieve e-mail at "
+                 "x.y@example.com, don't I? McDonald's 123abc well-known\r\nNASA's iPhone.");
+  for (int i = 0; i < 6; ++i) b.Byte(0).Byte(64).Byte(64).Byte(1);
+  b.Byte(2).Text("slow").Byte(0).Byte(8).Byte(8).Byte(3).Byte(20).Byte(4).Byte(3);
+  b.Byte(2).Text("a-very-long-replacement").Byte(5).U32(0xFFFFFFFF).Byte(0).Byte(0).Byte(0);
+  Write(dir, "sentence", b.s);
+
+  Bytes tight = text(0x38680, 1, 0, "teh teh teh");
+  tight.Byte(0).Byte(4).Byte(2).Byte(2).Text("there").Byte(3).Byte(0x80).Byte(1).Byte(0).Byte(64)
+      .Byte(0);
+  Write(dir, "no-room", tight.s);
+
+  static const char kOdd[] = "\0\x92s'-.--..\xe9\xff\x85 a'b'c 1.2.3 -x- ''";
+  Write(dir, "odd-bytes",
+        text(0x7FFFF, 1, 10, std::string(kOdd, sizeof kOdd - 1))
+            .Byte(0).Byte(1).Byte(0).Byte(4).Byte(0).Byte(3).Byte(1).Byte(1).Byte(0).Byte(255)
+            .Byte(255).s);
+  Write(dir, "empty", text(0, 0, 0, "").Byte(0).Byte(10).Byte(10).Byte(3).Byte(5).s);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,5 +193,6 @@ int main(int argc, char** argv) {
   ClexSeeds(dir / "clex_file_fuzz");
   TlexSeeds(dir / "tlex_file_fuzz");
   WordCheckSeeds(dir / "word_check_fuzz");
+  BlockSeeds(dir / "block_fuzz");
   return 0;
 }

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "fuzz/test_lexicon.h"
 #include "fuzz/word_probe.h"
 #include "tirvak/talv.h"
-#include "tools/lexc/clex_compile.h"
 
 namespace {
 
@@ -39,39 +39,6 @@ constexpr uint8_t kActions[] = {'i', 'e', 'A', 'a', 'C', 'c'};
 // Under this budget the test lexicon's segments are loaded and evicted all
 // the time; it exceeds the largest of them.
 constexpr uint32_t kSmallBudget = 256;
-
-// A small English lexicon: the words of the engine's own examples, words
-// that share keys, one- and two-letter words, capitals, apostrophes,
-// hyphens and letters beyond ASCII (code page 1252).
-const char* const kLexiconWords[] = {
-    "a", "I", "in", "is", "it", "of", "on", "to", "the", "The", "then", "there", "these",
-    "they", "this", "those", "hello", "help", "helper", "helpful", "Paris", "NASA", "note",
-    "notebook", "book", "books", "bookcase", "apple", "apples", "Apple", "tea", "teach",
-    "teacher", "teachers", "ten", "tent", "test", "tested", "testing", "tests", "text",
-    "there's", "don't", "o'clock", "well-known", "McDonald", "iPhone", "caf\xe9", "na\xefve",
-    "\xc9mile", "\xdc" "ber", "stra\xdf" "e", "quick", "brown", "fox", "jumps", "over", "lazy",
-    "dog", "spell", "spelling", "speller", "checker", "check", "checked", "word", "words",
-    "wordy", "suggest", "suggestion", "suggestions", "receive", "believe", "separate",
-    "definitely", "necessary", "occasion", "accommodate", "xylophone", "zebra", "abc",
-    "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghijk",
-};
-
-const std::string& LexiconPath() {
-  static const std::string path = [] {
-    lexc::CompileOptions options;
-    options.language = 0x616d;
-    lexc::CompileResult result;
-    std::string error;
-    std::vector<std::string> words(std::begin(kLexiconWords), std::end(kLexiconWords));
-    if (!lexc::CompileClex(words, options, &result, &error)) {
-      tirvak_fuzz::Fail(__FILE__, __LINE__, error.c_str());
-    }
-    std::string where = tirvak_fuzz::ScratchPath("english.clx");
-    tirvak_fuzz::WriteScratchFile(where, result.bytes);
-    return where;
-  }();
-  return path;
-}
 
 struct Entry {
   int lexicon;
@@ -106,7 +73,7 @@ void OpenLexicons(const tirvak_fuzz::FuzzSession& session, uint8_t layout,
   for (int slot = 0, text = 0; slot < 4; ++slot) {
     if (slot == compressedSlot) {
       uint32_t budget = (layout & 4) != 0 ? kSmallBudget : 0;
-      FUZZ_CHECK(TALV_OpenLex(s, LexiconPath().c_str(), budget) == slot);
+      FUZZ_CHECK(TALV_OpenLex(s, tirvak_fuzz::TestLexiconPath().c_str(), budget) == slot);
       continue;
     }
     textIds[text] = text < 2 ? TALV_CreateLex(s, nullptr, 0x7878)
