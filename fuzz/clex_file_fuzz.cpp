@@ -19,6 +19,10 @@
 // suggestions, once at full depth so that every segment is loaded: without a
 // budget, with the input's budget (usually refused), and with a budget just
 // above the largest segment, so that segments are evicted all the time.
+// Then every word the segments hold, as the suggestion walk decodes them,
+// must be found by a lookup, with case and without: the lookup takes its own
+// shortcuts through a segment (prefix counts, jump tables), which must never
+// miss a word.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -83,6 +87,33 @@ void Search(const tirvak_fuzz::FuzzSession& session, int16_t lexId, const Plan& 
   ProbeSuggest(s, first, 100, plan.capacity, SuggestRoom::kAlwaysEnough, 0);
 }
 
+// Words decoded from the segments, at most kMaxDecodedWords.
+constexpr std::size_t kMaxDecodedWords = 512;
+
+int16_t CollectWord(const char*, const char* candidate, void* context) {
+  auto* words = static_cast<std::vector<std::string>*>(context);
+  if (words->size() >= kMaxDecodedWords) return -1;
+  words->emplace_back(candidate);
+  return 1;
+}
+
+// Every stored word is found, whatever the segments around it.
+void ExpectEveryWordFound(CLex* lex) {
+  std::vector<std::string> words;
+  for (uint32_t i = 0; i < lex->count && words.size() < kMaxDecodedWords; ++i) {
+    CLexSegment* segment = lex->segments[i];
+    if (segment->key[2] == 0) {
+      words.emplace_back(reinterpret_cast<const char*>(segment->key), segment->key[1] == 0 ? 1 : 2);
+      continue;
+    }
+    if (loadSeg(lex, segment) == 0) CLex_Scan(lex, segment, "", CollectWord, &words);
+  }
+  for (const std::string& word : words) {
+    FUZZ_CHECK(CLex_Find(lex, word.c_str(), true) == kCLexFound);
+    FUZZ_CHECK(CLex_Find(lex, word.c_str(), false) == kCLexFound);
+  }
+}
+
 void OpenAndSearch(const std::string& path, uint32_t budget, const Plan& plan) {
   tirvak_fuzz::FuzzSession session;
   uint32_t options = TALV_REPORT_SPELLING_OPT;
@@ -99,6 +130,9 @@ void OpenAndSearch(const std::string& path, uint32_t budget, const Plan& plan) {
   FUZZ_CHECK(TALV_GetLexInfo(session.id(), lexId, nullptr, &kind, nullptr, nullptr) == 0);
   FUZZ_CHECK(kind == kLexKindCompressed || kind == kLexKindText);
   Search(session, lexId, plan);
+  if (kind == kLexKindCompressed) {
+    ExpectEveryWordFound(&sessionTable[session.id()]->lexicons[lexId]->compressed);
+  }
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ void ClexSeeds(const std::filesystem::path& dir) {
 }
 
 void TlexSeeds(const std::filesystem::path& dir) {
-  auto withFile = [](const std::string& file) {
+  auto withFile = [](const std::string& file, uint8_t copies = 0) {
     Bytes b;
-    b.U16(static_cast<uint16_t>(file.size())).Raw(file);
+    b.U16(static_cast<uint16_t>(file.size())).Byte(copies).Raw(file);
     return b;
   };
   // op 0 add: lexicon, word, action, other, update
@@ -106,6 +106,16 @@ void TlexSeeds(const std::filesystem::path& dir) {
   odd.Byte(0).Byte(0).Text(std::string(70, 'w')).Byte(2).Text(std::string(70, 'o')).Byte(1);
   odd.Byte(2).Byte(1).Byte(1).Byte(0).Byte(0);
   Write(dir, "odd-lines", odd.s);
+
+  // 7 copies of 3,277 bytes: lines cross the 16 KB buffers, and the CR that
+  // ends the fifth copy is the last byte of the first buffer (5 * 3277 =
+  // 16384 + 1), its LF the first of the next.
+  std::string lines = "#LID 1033\r\n";
+  for (int i = 0; lines.size() < 3265; ++i) lines += "word" + std::to_string(1000 + i) + "\r\n";
+  lines.resize(3275, 'x');
+  Bytes large = withFile(lines + "\r\n", 6);
+  large.Byte(0).Byte(0).Text("new").Byte(0).Text("").Byte(1).Byte(3).Byte(1);
+  Write(dir, "large-file", large.s);
 
   Bytes empty = withFile("");
   empty.Byte(0).Byte(0).Text("first").Byte(0).Text("").Byte(1).Byte(3).Byte(0);

@@ -3,9 +3,13 @@
 //
 // Input:
 //   offset  size  meaning
-//   0       2     n, the length of the file (big-endian; cut to what remains)
-//   2       n     the file's bytes
-//   2 + n   ...   operations, each an operation byte and its arguments:
+//   0       2     n, the length of the file's piece (big-endian; cut to what
+//                 remains)
+//   2       1     r: the file is the piece 1 + r % 8 times over, so that
+//                 files pass the 16 KB of the line reader's and writer's
+//                 buffers
+//   3       n     the piece's bytes
+//   3 + n   ...   operations, each an operation byte and its arguments:
 //     op % 8 = 0  add: lexicon byte, word text, action byte, other word text,
 //                 update byte (bit 0 rewrites the file)
 //              1  read back with TALV_GetLex: lexicon byte, room byte
@@ -210,13 +214,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   (void)quiet;
   FuzzInput input(data, size);
   std::size_t length = input.TakeU16();
+  int copies = 1 + input.TakeByte() % 8;
   std::string path = tirvak_fuzz::ScratchPath("user.tlx");
   {
-    // The file's bytes: a text of up to 65535 bytes.
-    std::string bytes;
+    std::string piece;
     for (std::size_t i = 0; i < length && input.Remaining() > 0; ++i) {
-      bytes.push_back(static_cast<char>(input.TakeByte()));
+      piece.push_back(static_cast<char>(input.TakeByte()));
     }
+    std::string bytes;
+    for (int i = 0; i < copies; ++i) bytes += piece;
     tirvak_fuzz::WriteScratchFile(path, bytes);
   }
   {
