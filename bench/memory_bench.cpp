@@ -30,6 +30,12 @@ namespace {
 
 const std::string kLexicon = std::string(TIRVAK_LEXICON_DIR) + "/en_US1.CLX";
 constexpr int kSuggestedWords = 500;
+// The bound the whole checking process stays within under the 64 KB budget:
+// the program and its libraries (about 2.5 MB), the lexicon's index (about
+// 0.5 MB for the American lexicon's segments, with the 128 KB table of key
+// pairs), at most 64 KB of segments with their jump tables, and the check's
+// buffers.
+constexpr long kBoundKb = 4096;
 
 long PeakRssKb() {
   rusage usage{};
@@ -69,6 +75,11 @@ int Check(const char* wordsPath, uint32_t budget) {
   std::printf("budget %6u: %ld words, %ld misspelled; peak RSS %ld KB at start, %ld KB after "
               "opening, %ld KB after checking: the lexicon and the check added %ld KB\n",
               budget, checked, misspelled, atStart, afterOpen, afterCheck, afterCheck - atStart);
+  if (budget == 64 * 1024) {
+    std::printf("bound %ld KB: peak %ld KB is %.0f%% of it%s\n", kBoundKb, afterCheck,
+                100.0 * static_cast<double>(afterCheck) / static_cast<double>(kBoundKb),
+                afterCheck <= kBoundKb ? "" : " (ABOVE THE BOUND)");
+  }
   return 0;
 }
 
