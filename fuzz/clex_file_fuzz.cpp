@@ -10,8 +10,11 @@
 //   5       2     a budget above the largest segment by this much
 //   7       2     depth of the suggestion searches (signed)
 //   9       1     capacity of the suggestion lists
-//   10      1     number of words (at most kMaxWords are taken)
-//   11      ...   the words, each a length byte and its bytes
+//   10      1     a failure: bits 0-3 n (0: none), bits 4-6 the operation;
+//                 before each open, the n-th coming allocation, file open,
+//                 read or seek is made to fail
+//   11      1     number of words (at most kMaxWords are taken)
+//   12      ...   the words, each a length byte and its bytes
 //   ...     rest  the lexicon file
 //
 // The file is opened three times, each time checked with the words, with
@@ -19,10 +22,12 @@
 // suggestions, once at full depth so that every segment is loaded: without a
 // budget, with the input's budget (usually refused), and with a budget just
 // above the largest segment, so that segments are evicted all the time.
-// Then every word the segments hold, as the suggestion walk decodes them,
-// must be found by a lookup, with case and without: the lookup takes its own
-// shortcuts through a segment (prefix counts, jump tables), which must never
-// miss a word.
+// Then, with no failure armed, every word the segments hold, as the
+// suggestion walk decodes them, must be found by a lookup, with case and
+// without: the lookup takes its own shortcuts through a segment (prefix
+// counts, jump tables), which must never miss a word. A failed open or load
+// must leave nothing allocated (the leak checker sees it) and the lexicon
+// usable.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,6 +37,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/word_probe.h"
 #include "lexicon/lex_slot.h"
+#include "platform/fault.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -48,6 +54,7 @@ constexpr uint32_t kMaxKeys = 48;
 
 struct Plan {
   uint8_t options;
+  uint8_t fault;
   uint32_t budget;
   uint16_t budgetSlack;
   int16_t depth;
@@ -114,8 +121,16 @@ void ExpectEveryWordFound(CLex* lex) {
   }
 }
 
+void ArmFault(uint8_t fault) {
+  constexpr PlatformOp kOps[] = {PlatformOp::kAlloc, PlatformOp::kOpen, PlatformOp::kRead,
+                                 PlatformOp::kSeek};
+  int nth = fault & 0x0F;
+  if (nth != 0) PlatformFaultArm(kOps[(fault >> 4) % std::size(kOps)], nth);
+}
+
 void OpenAndSearch(const std::string& path, uint32_t budget, const Plan& plan) {
   tirvak_fuzz::FuzzSession session;
+  ArmFault(plan.fault);
   uint32_t options = TALV_REPORT_SPELLING_OPT;
   if (plan.options & 0x01) options |= TALV_CASE_SENSITIVE_OPT | TALV_REPORT_UNCAPPED_OPT;
   if (plan.options & 0x02) options |= TALV_SUGGEST_TYPOGRAPHICAL_OPT;
@@ -124,12 +139,16 @@ void OpenAndSearch(const std::string& path, uint32_t budget, const Plan& plan) {
   if (plan.options & 0x10) options |= TALV_STRIP_POSSESSIVES_OPT;
   session.SetOptions(options);
   int16_t lexId = TALV_OpenLex(session.id(), path.c_str(), budget);
-  if (lexId < 0) return;
+  if (lexId < 0) {
+    PlatformFaultClearAll();
+    return;
+  }
   FUZZ_CHECK(lexId == 0);
   int16_t kind = -1;
   FUZZ_CHECK(TALV_GetLexInfo(session.id(), lexId, nullptr, &kind, nullptr, nullptr) == 0);
   FUZZ_CHECK(kind == kLexKindCompressed || kind == kLexKindText);
   Search(session, lexId, plan);
+  PlatformFaultClearAll();
   if (kind == kLexKindCompressed) {
     ExpectEveryWordFound(&sessionTable[session.id()]->lexicons[lexId]->compressed);
   }
@@ -147,6 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   plan.budgetSlack = input.TakeU16();
   plan.depth = static_cast<int16_t>(input.TakeU16());
   plan.capacity = input.TakeByte();
+  plan.fault = input.TakeByte();
   std::size_t words = input.TakeByte();
   for (std::size_t i = 0; i < words && i < kMaxWords; ++i) plan.words.push_back(input.TakeText());
   std::string path = tirvak_fuzz::ScratchPath("lexicon.clx");

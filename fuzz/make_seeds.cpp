@@ -47,9 +47,9 @@ void ClexSeeds(const std::filesystem::path& dir) {
       "helping", "helped", "Paris", "NASA", "note", "notes", "noted", "book", "books", "booked",
       "apple", "apples", "Apple", "tea", "teach", "teaches", "teaching", "caf\xe9"};
   auto header = [](uint8_t options, uint32_t budget, int16_t depth,
-                   const std::vector<std::string>& words) {
+                   const std::vector<std::string>& words, uint8_t fault = 0) {
     Bytes b;
-    b.Byte(options).U32(budget).U16(0).U16(static_cast<uint16_t>(depth)).Byte(8);
+    b.Byte(options).U32(budget).U16(0).U16(static_cast<uint16_t>(depth)).Byte(8).Byte(fault);
     b.Byte(static_cast<uint8_t>(words.size()));
     for (const std::string& w : words) b.Text(w);
     return b;
@@ -72,6 +72,10 @@ void ClexSeeds(const std::filesystem::path& dir) {
   file.U32(9).U32(2).U16(0xFFFF);
   file.U32(5).U32(7).Raw(std::string("\0\0\0s\0", 5)).U16(0);
   Write(dir, "hand-made", header(0x01, 7, 50, {"s", "", "ab"}).Raw(file.s).s);
+  // The third allocation of each open fails, then the second segment read.
+  Write(dir, "failing-allocation",
+        header(0x07, 0, 100, {"hello"}, 0x03).Raw(Clex(english)).s);
+  Write(dir, "failing-read", header(0x07, 0, 100, {"tea"}, 0x22).Raw(Clex(english)).s);
   Write(dir, "not-a-lexicon", header(0x00, 0, 0, {"word"}).Raw("#LID 1033\r\nword\r\n").s);
 }
 
@@ -116,6 +120,14 @@ void TlexSeeds(const std::filesystem::path& dir) {
   Bytes large = withFile(lines + "\r\n", 6);
   large.Byte(0).Byte(0).Text("new").Byte(0).Text("").Byte(1).Byte(3).Byte(1);
   Write(dir, "large-file", large.s);
+
+  // op 8: the first write of the next rewrite fails, then its rename.
+  Bytes faults = withFile("#LID 1033\r\nkeep\r\n");
+  faults.Byte(8).Byte(3).Byte(0).Byte(0).Byte(0).Text("lost").Byte(0).Text("").Byte(1);
+  faults.Byte(8).Byte(4).Byte(0).Byte(0).Byte(0).Text("lost").Byte(0).Text("").Byte(1);
+  faults.Byte(8).Byte(5).Byte(0).Byte(8).Byte(9).Byte(0).Byte(0).Text("kept").Byte(0).Text("")
+      .Byte(1);
+  Write(dir, "failing-rewrite", faults.s);
 
   Bytes empty = withFile("");
   empty.Byte(0).Byte(0).Text("first").Byte(0).Text("").Byte(1).Byte(3).Byte(0);

@@ -10,7 +10,7 @@
 //                 buffers
 //   3       n     the piece's bytes
 //   3 + n   ...   operations, each an operation byte and its arguments:
-//     op % 8 = 0  add: lexicon byte, word text, action byte, other word text,
+//     op % 9 = 0  add: lexicon byte, word text, action byte, other word text,
 //                 update byte (bit 0 rewrites the file)
 //              1  read back with TALV_GetLex: lexicon byte, room byte
 //              2  clear: lexicon byte
@@ -19,13 +19,18 @@
 //              5  suggest: word text, capacity byte
 //              6  options: option byte
 //              7  another process rewrites the file: text
+//              8  a system call fails: operation byte, n byte (the n-th
+//                 coming call of that file operation fails, 1 to 8)
 //   (a text is a length byte and its bytes)
 //
 // Two lexicons are open on the same file, as two processes would have it.
 // After every operation that writes the file, the file read afresh must hold
-// exactly the list in memory; an operation that fails must leave the file's
+// exactly the list in memory, and no temporary file is left (one that a
+// failed removal left is swept by the next rewrite); an operation that
+// fails, also when a system call failed under it, must leave the file's
 // bytes as they were.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -34,6 +39,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/word_probe.h"
+#include "platform/fault.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -99,6 +105,23 @@ std::vector<std::string> AsPlainList(const std::vector<std::string>& entries) {
 
 bool IsPlainList(const std::string& fileBytes) { return fileBytes.empty() || fileBytes[0] != '#'; }
 
+// The file operations a fault may hit.
+constexpr PlatformOp kFaultOps[] = {
+    PlatformOp::kOpen,   PlatformOp::kCreate,     PlatformOp::kRead, PlatformOp::kWrite,
+    PlatformOp::kRename, PlatformOp::kRemove,     PlatformOp::kLock, PlatformOp::kStat,
+    PlatformOp::kSeek,   PlatformOp::kCreateTemp,
+};
+
+// No temporary file of a rewrite is left in the directory.
+bool NoTempFile(const std::string& path) {
+  std::string dir = path.substr(0, path.rfind('/'));
+  std::string prefix = path.substr(dir.size() + 1) + ".tmp-";
+  for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    if (item.path().filename().string().rfind(prefix, 0) == 0) return false;
+  }
+  return true;
+}
+
 class Run {
  public:
   explicit Run(const std::string& path) : path_(path) {
@@ -107,7 +130,7 @@ class Run {
 
   void Do(FuzzInput& input) {
     uint8_t op = input.TakeByte();
-    switch (op % 8) {
+    switch (op % 9) {
       case 0: Add(input); break;
       case 1: ReadBack(input); break;
       case 2: Clear(input); break;
@@ -121,14 +144,22 @@ class Run {
       }
       case 6: SetOptions(input.TakeByte()); break;
       case 7: tirvak_fuzz::WriteScratchFile(path_, input.TakeText()); break;
+      case 8: {
+        PlatformOp which = kFaultOps[input.TakeByte() % std::size(kFaultOps)];
+        PlatformFaultArm(which, 1 + input.TakeByte() % 8);
+        break;
+      }
     }
   }
 
  private:
   int16_t Lexicon(FuzzInput& input) { return ids_[input.TakeByte() % kLexicons]; }
 
-  // The file, read afresh, holds what the lexicon holds in memory.
+  // The file, read afresh, holds what the lexicon holds in memory. Faults
+  // not yet hit are disarmed: the check reads through the same layer.
   void ExpectFileHolds(int16_t lexId) {
+    PlatformFaultClearAll();
+    FUZZ_CHECK(NoTempFile(path_));
     std::vector<std::string> memory = Entries(session_.id(), lexId);
     std::vector<std::string> file = EntriesOfFile(path_);
     if (IsPlainList(ReadWhole(path_))) {
@@ -182,6 +213,7 @@ class Run {
       FUZZ_CHECK(ReadWhole(path_) == before);
       return;
     }
+    PlatformFaultClearAll();
     FUZZ_CHECK(Entries(session_.id(), lexId).empty());
     FUZZ_CHECK(EntriesOfFile(path_).empty());
   }
@@ -229,6 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Run run(path);
     for (int i = 0; i < kMaxOperations && input.Remaining() > 0; ++i) run.Do(input);
   }
+  PlatformFaultClearAll();
   tirvak_fuzz::RemoveScratchFile(path);
   return 0;
 }
