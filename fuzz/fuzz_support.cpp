@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/fault.h"
 #include "tirvak/talv.h"
 
 namespace tirvak_fuzz {
@@ -100,6 +101,20 @@ void FuzzSession::SetOptions(uint32_t options) const {
   // Clears every bit (the mask is not the language selector).
   TALV_SetOption(id_, 0xFFFFFFFFu, 0);
   if (options != TALV_LANGUAGE_OPT) TALV_SetOption(id_, options, 1);
+}
+
+FaultPause::FaultPause() {
+  static_assert(static_cast<int>(PlatformOp::kCount) <= 16);
+  for (int op = 0; op < static_cast<int>(PlatformOp::kCount); ++op) {
+    pending_[op] = PlatformFaultPending(static_cast<PlatformOp>(op));
+  }
+  PlatformFaultClearAll();
+}
+
+FaultPause::~FaultPause() {
+  for (int op = 0; op < static_cast<int>(PlatformOp::kCount); ++op) {
+    PlatformFaultArm(static_cast<PlatformOp>(op), pending_[op]);
+  }
 }
 
 void Fail(const char* file, int line, const char* what) {

@@ -66,6 +66,19 @@ class FuzzSession {
   int16_t id_;
 };
 
+// Sets every armed fault of the platform layer aside while it lives, so
+// that a check can read files, and arms them again when it goes.
+class FaultPause {
+ public:
+  FaultPause();
+  ~FaultPause();
+  FaultPause(const FaultPause&) = delete;
+  FaultPause& operator=(const FaultPause&) = delete;
+
+ private:
+  int pending_[16];
+};
+
 // Ends the run with a message: a wrong answer is a finding like a crash.
 [[noreturn]] void Fail(const char* file, int line, const char* what);
 

@@ -2,12 +2,15 @@
 // a test of its own, built with the normal compiler: an input that once
 // found a fault keeps proving that the fault is gone. The target's source is
 // compiled into this program; TIRVAK_FUZZ_INPUT_DIRS lists the directories
-// of its inputs, separated by '|'.
+// of its inputs, separated by '|'. The environment variable of the same
+// name, when set, lists others instead (to replay a finding, or a whole
+// corpus that a fuzz run grew, with the normal compiler).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +24,8 @@ namespace {
 
 std::vector<std::filesystem::path> InputFiles() {
   std::vector<std::filesystem::path> files;
-  std::stringstream dirs(TIRVAK_FUZZ_INPUT_DIRS);
+  const char* chosen = std::getenv("TIRVAK_FUZZ_INPUT_DIRS");
+  std::stringstream dirs(chosen != nullptr && chosen[0] != '\0' ? chosen : TIRVAK_FUZZ_INPUT_DIRS);
   std::string dir;
   while (std::getline(dirs, dir, '|')) {
     std::error_code ignored;

@@ -25,7 +25,10 @@
 //
 // Two lexicons are open on the same file, as two processes would have it.
 // After every operation that writes the file, the file read afresh must hold
-// exactly the list in memory, and no temporary file is left (one that a
+// exactly the list in memory; after an add, that is the file as it was, or
+// when no other lexicon wrote it since, the list as it was in memory (with
+// the adds that did not rewrite), with the word's entry put in: the merge
+// loses nothing another lexicon wrote, and no temporary file is left (one that a
 // failed removal left is swept by the next rewrite); an operation that
 // fails, also when a system call failed under it, must leave the file's
 // bytes as they were.
@@ -38,6 +41,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "engine/session.h"
+#include "engine/word_form.h"
 #include "fuzz/word_probe.h"
 #include "platform/fault.h"
 #include "tirvak/talv.h"
@@ -169,6 +174,27 @@ class Run {
     }
   }
 
+  // The file's entries with word's entry set as an add sets it: the first
+  // entry of exactly the word (as the add normalises it) takes the action
+  // and other word, or a new entry goes before the entries not below it.
+  std::vector<std::string> WithEntryPut(std::vector<std::string> entries, const std::string& word,
+                                        int16_t action, const char* other) {
+    char normal[64];
+    NormalizeWord(word.c_str(), sessionTable[session_.id()]->options, normal);
+    std::string actionString(1, static_cast<char>(action));
+    if (other != nullptr) actionString += std::string(other).substr(0, 63);
+    for (std::string& entry : entries) {
+      if (entry.substr(0, entry.find('\t')) == normal) {
+        entry = std::string(normal) + "\t" + actionString;
+        return entries;
+      }
+    }
+    auto place = entries.begin();
+    while (place != entries.end() && place->substr(0, place->find('\t')) < normal) ++place;
+    entries.insert(place, std::string(normal) + "\t" + actionString);
+    return entries;
+  }
+
   void Add(FuzzInput& input) {
     int16_t lexId = Lexicon(input);
     std::string word = input.TakeText();
@@ -180,8 +206,22 @@ class Run {
     // The high byte of updateFile does not count.
     int16_t updateFile = static_cast<int16_t>((update & 0xFE) << 7 | (rewrite ? 1 : 0));
     std::string before = ReadWhole(path_);
-    int16_t rc = TALV_AddToLex(session_.id(), lexId, word.c_str(), code,
-                               (action & 0x80) != 0 ? nullptr : other.c_str(), updateFile);
+    const char* otherWord = (action & 0x80) != 0 ? nullptr : other.c_str();
+    // What the file holds before, read with no fault armed; the faults wait.
+    std::vector<std::string> fileBefore;
+    std::vector<std::string> memoryBefore;
+    bool textFile = false;
+    if (rewrite && lexId >= 0) {
+      memoryBefore = Entries(session_.id(), lexId);
+      tirvak_fuzz::FaultPause pause;
+      tirvak_fuzz::FuzzSession reader;
+      int16_t id = TALV_OpenLex(reader.id(), path_.c_str(), 0);
+      int16_t kind = -1;
+      if (id >= 0) TALV_GetLexInfo(reader.id(), id, nullptr, &kind, nullptr, nullptr);
+      textFile = kind == 1;
+      if (textFile) fileBefore = Entries(reader.id(), id);
+    }
+    int16_t rc = TALV_AddToLex(session_.id(), lexId, word.c_str(), code, otherWord, updateFile);
     if (lexId < 0) {
       FUZZ_CHECK(rc == ERR_BAD_LEXICON);
       return;
@@ -191,6 +231,16 @@ class Run {
       return;
     }
     ExpectFileHolds(lexId);
+    if (textFile) {
+      std::vector<std::string> fromFile = WithEntryPut(fileBefore, word, code, otherWord);
+      std::vector<std::string> fromMemory = WithEntryPut(memoryBefore, word, code, otherWord);
+      std::vector<std::string> after = EntriesOfFile(path_);
+      if (IsPlainList(ReadWhole(path_))) {
+        fromFile = AsPlainList(fromFile);
+        fromMemory = AsPlainList(fromMemory);
+      }
+      FUZZ_CHECK(after == fromFile || after == fromMemory);
+    }
   }
 
   void ReadBack(FuzzInput& input) {

@@ -15,6 +15,8 @@ void PlatformFaultArm(PlatformOp op, int nth) {
 
 void PlatformFaultClearAll() { callsUntilFault.fill(0); }
 
+int PlatformFaultPending(PlatformOp op) { return callsUntilFault[static_cast<int>(op)]; }
+
 bool PlatformFaultHit(PlatformOp op) {
   int& left = callsUntilFault[static_cast<int>(op)];
   if (left == 0) return false;
