@@ -9,6 +9,7 @@
 #include "engine/str_helpers.h"
 #include "lexicon/file_lock.h"
 #include "lexicon/line_file.h"
+#include "lexicon/tlex_temp.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -22,8 +23,8 @@ constexpr int32_t kNewTableRoom = 16;
 // A line as read or written, with its NUL.
 constexpr uint32_t kLineBufferSize = talv_limits::kLexLineLength + 1;
 
-// The temporary file beside the lexicon file: its path and ".XXXXXX".
-constexpr std::size_t kTempPathSize = talv_limits::kPathBufferSize + 8;
+// The temporary file beside the lexicon file: its path and ".tmp-XXXXXX".
+constexpr std::size_t kTempPathSize = talv_limits::kPathBufferSize + 12;
 
 // A header token holds at most 9 characters; a longer run of non-white
 // characters goes on as the next token.
@@ -243,8 +244,14 @@ int16_t TLex_Create(const char* path, int16_t language, TLex* lex) {
 }
 
 int16_t TLex_Write(TLex* lex) {
+  // Files that killed writers left behind; the lock is held, so no living
+  // writer of this lexicon has one.
+  TLex_RemoveDeadTemps(lex->path);
   char tempPath[kTempPathSize];
-  std::snprintf(tempPath, sizeof tempPath, "%s.XXXXXX", lex->path);
+  if (!TLex_TempTemplate(lex->path, tempPath, sizeof tempPath)) {
+    LogMessage("error opening %s", tempPath);
+    return ERR_FILE_CREATE;
+  }
   char tempTemplate[kTempPathSize];
   StrCopy(tempTemplate, sizeof tempTemplate, tempPath);
   PlatformFile file = PlatformCreateTemp(tempPath);
@@ -254,8 +261,8 @@ int16_t TLex_Write(TLex* lex) {
   }
   auto fail = [&](const char* message, const char* name) {
     LogMessage(message, name);
-    PlatformClose(file);
     PlatformRemove(tempPath);
+    PlatformClose(file);
     return ERR_WRITE;
   };
   if (!WriteLexiconLines(file, lex)) return fail("%s: file write err", tempPath);
@@ -265,12 +272,15 @@ int16_t TLex_Write(TLex* lex) {
   // Taken before the rename, from the file itself: the renamed file keeps
   // its modification time, size and inode.
   PlatformFileIdentity written = IdentityOf(file);
-  PlatformClose(file);
+  // Renamed while still open, and so still locked: at no moment does the
+  // temporary file look abandoned while its writer lives.
   if (!PlatformRename(tempPath, lex->path)) {
     LogMessage("can't rename %s to %s", tempPath, lex->path);
     PlatformRemove(tempPath);
+    PlatformClose(file);
     return ERR_WRITE;
   }
+  PlatformClose(file);
   lex->fileIdentity = written;
   return 0;
 }

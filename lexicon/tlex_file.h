@@ -34,9 +34,11 @@
 // the lexicon's lock ("<path>.lock", lexicon/file_lock.h), re-reads the file
 // when its identity (modification time to the nanosecond, size, inode) is no
 // longer the one this process last read or wrote, applies the change, and
-// writes the whole list to a new file "<path>.XXXXXX" that an atomic rename
-// puts in place. The lexicon file is thus always complete, and no word that
-// another process wrote is lost. No lock is held when an operation returns.
+// writes the whole list to a new file "<path>.tmp-XXXXXX" that an atomic
+// rename puts in place (lexicon/tlex_temp.h: a later rewrite removes the
+// ones that killed writers leave behind). The lexicon file is thus always
+// complete, and no word that another process wrote is lost. No lock is held
+// when an operation returns.
 #pragma once
 
 #include <cstdint>
@@ -72,7 +74,7 @@ int16_t TLex_Read(PlatformFile file, TLex* lex);
 void TLex_ParseHeader(const char* line, TLex* lex);
 
 // Rewrites the whole file from lex and records the identity of what it
-// wrote. On failure the lexicon file is left exactly as it was, no temporary
+// wrote; first removes the temporary files of dead writers. On failure the lexicon file is left exactly as it was, no temporary
 // file remains, and the result is ERR_FILE_CREATE ("error opening %s") or
 // ERR_WRITE ("%s: file write err", "can't remove %s" when the lexicon file no
 // longer exists, "can't rename %s to %s"). The caller holds the lock.

@@ -21,6 +21,8 @@ void PlatformFaultClearAll() {
   failuresLeft.fill(0);
 }
 
+int PlatformFaultPending(PlatformOp op) { return callsUntilFault[static_cast<int>(op)]; }
+
 bool PlatformFaultHit(PlatformOp op) {
   int& left = callsUntilFault[static_cast<int>(op)];
   if (left == 0) return false;

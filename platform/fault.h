@@ -26,5 +26,9 @@ void PlatformFaultArm(PlatformOp op, int nth, int times = 1);
 // Disarms every fault.
 void PlatformFaultClearAll();
 
+// Calls of op left before its armed fault; 0 when none is armed. Lets a
+// test set the faults aside while it looks at files, then arm them again.
+int PlatformFaultPending(PlatformOp op);
+
 // For the platform layer: counts a call of op and tells whether it must fail.
 bool PlatformFaultHit(PlatformOp op);

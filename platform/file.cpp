@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,5 +149,39 @@ PlatformFile PlatformCreateTemp(char* pathTemplate) {
   do {
     fd = ::mkostemp(pathTemplate, O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
+  // Nobody else knows the new name yet, so the lock is free; it marks the
+  // file as having a living writer.
+  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
   return fd;
+}
+
+bool PlatformListDirectory(const char* dir, void (*visit)(const char* name, void* context),
+                           void* context) {
+  DIR* listing = ::opendir(dir);
+  if (listing == nullptr) return false;
+  while (const dirent* item = ::readdir(listing)) {
+    const char* name = item->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    visit(name, context);
+  }
+  ::closedir(listing);
+  return true;
+}
+
+bool PlatformRemoveAbandoned(const char* path) {
+  // O_NONBLOCK: a FIFO of that name must not hold the caller up.
+  int fd = OpenRetrying(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+  if (fd < 0) return false;
+  struct stat opened {};
+  struct stat named {};
+  bool removed = false;
+  // The lock is taken only when no writer holds it, and kept until the name
+  // is gone; the name must still lead to the file that was examined.
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path, &named) == 0 &&
+      named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+    removed = ::unlink(path) == 0;
+  }
+  ::close(fd);
+  return removed;
 }

@@ -54,5 +54,17 @@ bool PlatformGetFileIdentity(PlatformFile file, PlatformFileIdentity* identity);
 bool PlatformCopyPermissions(const char* fromPath, PlatformFile to);
 
 // Creates a unique file from a template ending in "XXXXXX", which is replaced
-// by the name chosen; the file is open for writing.
+// by the name chosen; the file is open for writing and locked (flock) until
+// it is closed, so that PlatformRemoveAbandoned never takes it while its
+// writer lives.
 PlatformFile PlatformCreateTemp(char* pathTemplate);
+
+// Calls visit with every name in the directory but "." and "..", in the
+// order the system gives them. False when the directory cannot be read.
+bool PlatformListDirectory(const char* dir, void (*visit)(const char* name, void* context),
+                           void* context);
+
+// Removes the file at path when it is a regular file (not a symbolic link)
+// of this user that no process holds locked: a temporary file whose writer
+// died before it could rename or remove it. False when it was left alone.
+bool PlatformRemoveAbandoned(const char* path);

@@ -135,7 +135,7 @@ struct FaultRow {
 std::vector<FaultRow> FaultRows(int writes, const std::string& lockMessage) {
   std::vector<FaultRow> rows = {
       {"temporary file not created", PlatformOp::kCreateTemp, 1, ERR_FILE_CREATE,
-       "error opening <lex>.XXXXXX"},
+       "error opening <lex>.tmp-XXXXXX"},
       {"rename", PlatformOp::kRename, 1, ERR_WRITE, "can't rename <temp> to <lex>"},
       {"lock", PlatformOp::kLock, 1, ERR_WRITE, lockMessage},
   };
@@ -145,12 +145,12 @@ std::vector<FaultRow> FaultRows(int writes, const std::string& lockMessage) {
   return rows;
 }
 
-// "<temp>" matches "<lex>." and six characters.
+// "<temp>" matches "<lex>.tmp-" and six characters.
 bool MessageMatches(const std::string& line, std::string pattern, const std::string& lex) {
   for (size_t at; (at = pattern.find("<lex>")) != std::string::npos;) pattern.replace(at, 5, lex);
   size_t temp = pattern.find("<temp>");
   if (temp == std::string::npos) return line == pattern;
-  std::string before = pattern.substr(0, temp) + lex + ".";
+  std::string before = pattern.substr(0, temp) + lex + ".tmp-";
   std::string after = pattern.substr(temp + 6);
   return line.size() == before.size() + 6 + after.size() && line.rfind(before, 0) == 0 &&
          line.compare(line.size() - after.size(), after.size(), after) == 0;
