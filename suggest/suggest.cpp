@@ -11,6 +11,7 @@
 #include "suggest/phonetic.h"
 #include "suggest/typo_score.h"
 #include "suggest/usage_suggest.h"
+#include "suggest/word_splits.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -19,19 +20,9 @@ using talv_limits::kWordBufferSize;
 
 // The word split in two at every place, each half a correct word on its own.
 void SuggestSplits(Session* session, const char* word, SuggestionList* list) {
-  uint32_t length = StrLen(word);
-  for (uint32_t k = 1; k < length; ++k) {
-    char left[kWordBufferSize];
-    StrCopyN(left, sizeof left, word, k);
-    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, left, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
-    const char* right = word + k;
-    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, right, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
-    char candidate[kWordBufferSize + 1];
-    StrCopy(candidate, sizeof candidate, left);
-    StrCat(candidate, sizeof candidate, " ");
-    StrCat(candidate, sizeof candidate, right);
+  ForEachWordSplit(session, word, [&](const char*, const char*, const char* candidate) {
     addSuggestion(candidate, typoScore(word, candidate), list);
-  }
+  });
 }
 
 }  // namespace

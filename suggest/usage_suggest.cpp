@@ -11,6 +11,7 @@
 #include "suggest/typo_score.h"
 #include "suggest/usage_ranker.h"
 #include "suggest/usage_score.h"
+#include "suggest/word_splits.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -67,24 +68,14 @@ int16_t WordUsage(Session* session, const char* word) {
 // The word split in two at every place where both halves pass the word
 // check, weighed with the rarer half's frequency.
 void OfferSplits(Session* session, const char* word, UsageRanker* ranker) {
-  uint32_t length = StrLen(word);
-  for (uint32_t k = 1; k < length; ++k) {
-    char left[kWordBufferSize];
-    StrCopyN(left, sizeof left, word, k);
-    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, left, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
-    const char* right = word + k;
-    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, right, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) continue;
-    char candidate[kWordBufferSize + 1];
-    StrCopy(candidate, sizeof candidate, left);
-    StrCat(candidate, sizeof candidate, " ");
-    StrCat(candidate, sizeof candidate, right);
+  ForEachWordSplit(session, word, [&](const char* left, const char* right, const char* candidate) {
     int16_t leftUsage = WordUsage(session, left);
     int16_t rightUsage = WordUsage(session, right);
     int16_t usage = leftUsage == kCLexNoUsage ? rightUsage
                     : rightUsage == kCLexNoUsage ? leftUsage
                                                  : std::min(leftUsage, rightUsage);
     ranker->OfferSplit(candidate, usage);
-  }
+  });
 }
 
 // What the measures of the ranking by similarity give the best candidate.

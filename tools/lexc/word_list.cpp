@@ -110,6 +110,17 @@ bool Cp1252ToUtf8(std::string_view cp1252, std::string* utf8) {
   return Convert("UTF-8", "CP1252", cp1252, utf8);
 }
 
+bool DecodeListWord(std::string_view text, ListEncoding encoding, std::string* word,
+                    std::string* reason) {
+  if (encoding == ListEncoding::kUtf8) {
+    if (!Utf8ToCp1252(text, word, reason)) return false;
+  } else {
+    word->assign(text);
+  }
+  *reason = WordProblem(*word);
+  return reason->empty();
+}
+
 WordList ParseWordList(std::string_view text, ListEncoding encoding) {
   WordList list;
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -124,16 +135,7 @@ WordList ParseWordList(std::string_view text, ListEncoding encoding) {
     if (line.empty()) continue;
     std::string word;
     std::string reason;
-    if (encoding == ListEncoding::kUtf8) {
-      if (!Utf8ToCp1252(line, &word, &reason)) {
-        list.rejected.push_back({lineNumber, std::string(line), reason});
-        continue;
-      }
-    } else {
-      word = line;
-    }
-    reason = WordProblem(word);
-    if (!reason.empty()) {
+    if (!DecodeListWord(line, encoding, &word, &reason)) {
       list.rejected.push_back({lineNumber, std::string(line), reason});
       continue;
     }

@@ -31,6 +31,11 @@ std::string WordProblem(std::string_view cp1252);
 // UTF-8 to code page 1252; false, with the reason, for text that is not
 // UTF-8 or holds a character code page 1252 does not have.
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason);
+
+// A word of a list in its encoding, as the lexicon would hold it; false with
+// the reason when it cannot be converted or held.
+bool DecodeListWord(std::string_view text, ListEncoding encoding, std::string* word,
+                    std::string* reason);
 // Code page 1252 to UTF-8; false for a byte code page 1252 leaves undefined.
 bool Cp1252ToUtf8(std::string_view cp1252, std::string* utf8);
 

@@ -56,16 +56,7 @@ UsageList ParseUsageList(std::string_view text, ListEncoding encoding) {
     }
     std::string word;
     std::string reason;
-    if (encoding == ListEncoding::kUtf8) {
-      if (!Utf8ToCp1252(wordPart, &word, &reason)) {
-        list.rejected.push_back({lineNumber, std::string(line), reason});
-        continue;
-      }
-    } else {
-      word = wordPart;
-    }
-    reason = WordProblem(word);
-    if (!reason.empty()) {
+    if (!DecodeListWord(wordPart, encoding, &word, &reason)) {
       list.rejected.push_back({lineNumber, std::string(line), reason});
       continue;
     }
