@@ -121,8 +121,8 @@ bool DecodeListWord(std::string_view text, ListEncoding encoding, std::string* w
   return reason->empty();
 }
 
-WordList ParseWordList(std::string_view text, ListEncoding encoding) {
-  WordList list;
+void ForEachListLine(std::string_view text, ListEncoding encoding,
+                     const std::function<void(std::size_t, std::string_view)>& visit) {
   static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (encoding == ListEncoding::kUtf8 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
   std::size_t lineNumber = 0;
@@ -132,15 +132,22 @@ WordList ParseWordList(std::string_view text, ListEncoding encoding) {
     text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
+    visit(lineNumber, line);
+  }
+}
+
+WordList ParseWordList(std::string_view text, ListEncoding encoding) {
+  WordList list;
+  ForEachListLine(text, encoding, [&](std::size_t lineNumber, std::string_view line) {
+    if (line.empty()) return;
     std::string word;
     std::string reason;
     if (!DecodeListWord(line, encoding, &word, &reason)) {
       list.rejected.push_back({lineNumber, std::string(line), reason});
-      continue;
+      return;
     }
     list.words.push_back(std::move(word));
-  }
+  });
   return list;
 }
 

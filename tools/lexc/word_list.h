@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ bool Cp1252ToUtf8(std::string_view cp1252, std::string* utf8);
 // dropped), converts each line and keeps those that are words. Empty lines
 // are passed over silently; other unusable lines are rejected with a reason.
 WordList ParseWordList(std::string_view text, ListEncoding encoding);
+
+// Calls visit(lineNumber, line) for every line of a list (numbered from 1),
+// without its line end (LF or CR LF); a UTF-8 byte order mark at the start
+// is passed over.
+void ForEachListLine(std::string_view text, ListEncoding encoding,
+                     const std::function<void(std::size_t, std::string_view)>& visit);
 
 // ParseWordList over a file; false, with the reason, when it cannot be read.
 bool ReadWordList(const std::string& path, ListEncoding encoding, WordList* list,

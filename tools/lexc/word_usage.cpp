@@ -30,17 +30,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 UsageList ParseUsageList(std::string_view text, ListEncoding encoding) {
   UsageList list;
-  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (encoding == ListEncoding::kUtf8 && text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    std::size_t newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ForEachListLine(text, encoding, [&](std::size_t lineNumber, std::string_view line) {
     while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
-    if (line.empty()) continue;
+    if (line.empty()) return;
     std::size_t gap = line.size();
     while (gap > 0 && !IsBlank(line[gap - 1])) --gap;
     std::string_view wordPart = line.substr(0, gap);
@@ -52,18 +44,18 @@ UsageList ParseUsageList(std::string_view text, ListEncoding encoding) {
     if (wordPart.empty() || number.empty() || end != number.c_str() + number.size() || errno != 0 ||
         !(count > 0) || !std::isfinite(count)) {
       list.rejected.push_back({lineNumber, std::string(line), "not a word and a count above 0"});
-      continue;
+      return;
     }
     std::string word;
     std::string reason;
     if (!DecodeListWord(wordPart, encoding, &word, &reason)) {
       list.rejected.push_back({lineNumber, std::string(line), reason});
-      continue;
+      return;
     }
     Keep(&list.counts, word, count);
     Keep(&list.foldedCounts, Folded(word), count);
     if (count > list.largest) list.largest = count;
-  }
+  });
   return list;
 }
 
