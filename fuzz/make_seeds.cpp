@@ -204,6 +204,63 @@ void BlockSeeds(const std::filesystem::path& dir) {
   Write(dir, "empty", text(0, 0, 0, "").Byte(0).Byte(10).Byte(10).Byte(3).Byte(5).s);
 }
 
+void OptionsFileSeeds(const std::filesystem::path& dir) {
+  Write(dir, "saved",
+        "TALV_LANGUAGE_OPT = 24941\r\nTALV_IGNORE_DOMAIN_NAMES_OPT = 0\r\n"
+        "TALV_SUGGEST_PHONETIC_OPT = 1\r\nTALV_CASE_SENSITIVE_OPT = 1\r\n"
+        "OPEN_LANG_DICT = english.clx\r\nOPEN_USER_DICT1 = user.tlx\r\nOPEN_USER_DICT2 = \r\n"
+        "MY_OWN_KEY = some text\r\n");
+  Write(dir, "odd-lines",
+        "A  = -12\nB = 4294967296\r\n = x\r\nC = 1 2\r\nD =\r\nE = \xe9t\xe9\r\n"
+        "OPEN_USER_DICT1 = user.tlx\r\nOPEN_USER_DICT3 = user.tlx\r\nF = last");
+  Write(dir, "empty", "");
+}
+
+void HostValuesSeeds(const std::filesystem::path& dir) {
+  // Each command with its usual parameter count ("3": a count from the
+  // input) and texts from the target's table.
+  static const int kCounts[] = {0, 2, 1, 1, 1, 1, 2, 3, 1, 0, 0, 1, 1, 2, 3,
+                                0, 1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 3};
+  Bytes every;
+  for (int command = 1; command <= 30; ++command) {
+    every.Byte(0).Byte(static_cast<uint8_t>(command)).Byte(3).Byte(static_cast<uint8_t>(kCounts[command]));
+    for (int i = 0; i < 6; ++i) every.Byte(4).Byte(static_cast<uint8_t>(i + command));
+  }
+  Write(dir, "every-command", every.s);
+  Write(dir, "describe-mark-restart",
+        Bytes().Byte(13).Byte(7).Byte(5).Byte(14).Byte(15).Byte(13).Byte(31).Byte(5).Byte(0)
+            .Byte(0xff).U32(0x10001).s);
+  Bytes text;
+  text.Byte(0).Byte(26).Byte(3).Byte(2).Byte(2).Byte(4).Byte(0).Byte(0).Byte(0);
+  text.Byte(0).Byte(5).Byte(3).Byte(1).Byte(1).U16(40).Raw("Teh cat sat. On teh mat the the dog.\r\nNo");
+  for (int i = 0; i < 4; ++i) text.Byte(0).Byte(7).Byte(3).Byte(3).Byte(4).Byte(1);
+  Write(dir, "text", text.s);
+}
+
+void BlockCommandsSeeds(const std::filesystem::path& dir) {
+  auto text = [](uint8_t flags, uint8_t tried, const std::string& t) {
+    return Bytes().Byte(flags).Byte(tried).U16(static_cast<uint16_t>(t.size())).Raw(t);
+  };
+  const std::string sentences =
+      "Teh cat sat on teh mat. I recieve xyzzy the the dog.\r\nAnother line here! And more";
+  Bytes all = text(0x0f, 0, sentences);
+  all.Byte(0).Byte(2).Text("the").Byte(0).Byte(1).Text("cat").Byte(0).Byte(3).Byte(0).Byte(4)
+      .Byte(0).Byte(5).Byte(6).Byte(7).U16(14).Raw("A new one. And").Byte(0).Byte(8).Byte(0);
+  Write(dir, "every-operation", all.s);
+  Write(dir, "busy-text", text(0x0f, 4, "Teh cat. teh dog.").Byte(0).Byte(1).Text("the").s);
+  Write(dir, "no-handler", text(0x04, 0, sentences).Byte(0).Byte(1).Text("The").Byte(0).Byte(5).s);
+  std::string odd = "\x00\xff\r\r\n\x01 x. . .";
+  odd += std::string(1100, 'a');
+  Write(dir, "odd-bytes", text(0x0d, 6, odd).Byte(0).Byte(7).U16(1030).Raw(std::string(1030, 'b')).Byte(0).s);
+}
+
+void CliTextSeeds(const std::filesystem::path& dir) {
+  Write(dir, "accents", "H\xc3\xa9llo w\xc3\xb6rld. Teh caf\xc3\xa9 \xe2\x80\x94 na\xc3\xafve\r\n");
+  Write(dir, "outside-the-code-page", "\xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87 \xce\xb1\xce\xb2 word\n");
+  Write(dir, "invalid", "\xff\xfe \xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82 \x01 end");
+  Write(dir, "long-sentence", std::string(2100, 'w') + ". Next one.");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,5 +273,9 @@ int main(int argc, char** argv) {
   TlexSeeds(dir / "tlex_file_fuzz");
   WordCheckSeeds(dir / "word_check_fuzz");
   BlockSeeds(dir / "block_fuzz");
+  OptionsFileSeeds(dir / "options_file_fuzz");
+  HostValuesSeeds(dir / "host_values_fuzz");
+  BlockCommandsSeeds(dir / "block_commands_fuzz");
+  CliTextSeeds(dir / "cli_text_fuzz");
   return 0;
 }

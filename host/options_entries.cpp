@@ -60,6 +60,8 @@ const std::string* getTextEntry(std::string_view key) {
 
 bool HasEntry(std::string_view key) { return g_usable && Find(key) != nullptr; }
 
+void ClearOptionsEntries() { Entries().clear(); }
+
 void ForEachOptionsEntry(const std::function<void(const OptionsEntry&)>& visit) {
   const std::vector<OptionsEntry>& entries = Entries();
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) visit(*entry);

@@ -30,6 +30,10 @@ int32_t getIntEntry(std::string_view key, int32_t fallback);
 const std::string* getTextEntry(std::string_view key);
 bool HasEntry(std::string_view key);
 
+// Empties the list, as in a new process (for programs that run the library
+// many times over in one process, such as the fuzz targets).
+void ClearOptionsEntries();
+
 // Visits every entry, newest first.
 void ForEachOptionsEntry(const std::function<void(const OptionsEntry&)>& visit);
 

@@ -18,33 +18,11 @@ constexpr int kSlotCount = 64;
 
 ScriptHost* g_active = nullptr;
 
-// How many arguments follow each selector.
-int ArgumentCount(intptr_t selector) {
-  switch (selector) {
-    case HOST_PROPERTY_ID:
-    case HOST_DESCRIBE_PARAM:
-    case HOST_COMMAND_NUMBER:
-    case HOST_MESSAGE_BLOCK:
-    case HOST_RELEASE_PROPERTY_ID: return 1;
-    case HOST_GET_NUMBER:
-    case HOST_SET_NUMBER:
-    case HOST_CALL_PROCEDURE:
-    case HOST_ARRAY_INFO: return 2;
-    case HOST_SET_VALUE:
-    case HOST_ARRAY_OP: return 3;
-    case HOST_GET_VALUE:
-    case HOST_SET_ELEMENT_NUMBER: return 4;
-    case HOST_GET_ELEMENT:
-    case HOST_SET_ELEMENT: return 5;
-    default: return 0;
-  }
-}
-
 intptr_t Callback(intptr_t selector, ...) {
   intptr_t args[5] = {};
   va_list list;
   va_start(list, selector);
-  for (int i = 0; i < ArgumentCount(selector); ++i) args[i] = va_arg(list, intptr_t);
+  for (int i = 0; i < SelectorArgumentCount(selector); ++i) args[i] = va_arg(list, intptr_t);
   va_end(list);
   return g_active != nullptr ? g_active->serve(selector, args) : 0;
 }
@@ -64,6 +42,27 @@ bool Resolve(void* library, const char* name, Function* function, std::string* e
 }
 
 }  // namespace
+
+int SelectorArgumentCount(intptr_t selector) {
+  switch (selector) {
+    case HOST_PROPERTY_ID:
+    case HOST_DESCRIBE_PARAM:
+    case HOST_COMMAND_NUMBER:
+    case HOST_MESSAGE_BLOCK:
+    case HOST_RELEASE_PROPERTY_ID: return 1;
+    case HOST_GET_NUMBER:
+    case HOST_SET_NUMBER:
+    case HOST_CALL_PROCEDURE:
+    case HOST_ARRAY_INFO: return 2;
+    case HOST_SET_VALUE:
+    case HOST_ARRAY_OP: return 3;
+    case HOST_GET_VALUE:
+    case HOST_SET_ELEMENT_NUMBER: return 4;
+    case HOST_GET_ELEMENT:
+    case HOST_SET_ELEMENT: return 5;
+    default: return 0;
+  }
+}
 
 ScriptHost::ScriptHost() : messageBlock_(TIRVAK_MESSAGE_BLOCK_SIZE, 0) {}
 

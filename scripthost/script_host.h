@@ -59,6 +59,10 @@ struct Arg {
   std::string arrayName;  // non-empty: an array
 };
 
+// How many arguments follow a selector in a call of the host callback (0
+// for a selector the host does not know).
+int SelectorArgumentCount(intptr_t selector);
+
 class ScriptHost {
  public:
   ScriptHost();
