@@ -80,6 +80,13 @@ void ShutDown() {
     TALV_CloseLex(g_host.sessionId, lexId);
   }
   TALV_CloseSession(g_host.sessionId);
+  // A host may set the plug-in up again without unloading it; the new
+  // session's lexicons reuse these numbers, and a language lexicon change
+  // would otherwise close one of them.
+  g_host.langLexId = -1;
+  g_host.langTextLexId = -1;
+  g_host.tempLexId = -1;
+  g_host.curUserLexId = -1;
 }
 
 void Describe(const HostCall& host) {

@@ -71,6 +71,25 @@ TEST_F(LexiconCommandsTest, OpenUserLexCreatesMissingFilesAndKeepsTheFirstCurren
   EXPECT_EQ(host.call("TIRVopenUserLex", {}), ERR_PARAM_COUNT);
 }
 
+// A host may shut the plug-in down and set it up again without unloading
+// it: the lexicons of the first run are closed, and the second run's own
+// must not be taken for them.
+TEST_F(LexiconCommandsTest, SetUpAfterShutDownKeepsNothingOfTheLexiconsBefore) {
+  OpenSmallLexicon();
+  ASSERT_GE(host.call("TIRVopenUserLex", {"first.TLX"}), 0);
+  host.stop();
+  host.start();
+  ASSERT_EQ(host.call("TIRVsetUserLexPath", {dirPrefix()}), 1);
+  // Nothing is current until a dictionary is opened in this run.
+  EXPECT_EQ(host.call("TIRVaddUserWord", {-1, "gnu"}), ERR_BAD_LEXICON);
+  int32_t second = host.call("TIRVopenUserLex", {"second.TLX"});
+  ASSERT_GE(second, 0);
+  OpenSmallLexicon();
+  EXPECT_EQ(openList(), std::vector<std::string>({"second.TLX"}));
+  EXPECT_EQ(currentIs("gnu"), 0);
+  EXPECT_NE(ReadFile(dir.File("second.TLX")).find("gnu"), std::string::npos);
+}
+
 TEST_F(LexiconCommandsTest, FileThatIsNoLexiconIsLeftUntouched) {
   mkdir(dir.File("adir.TLX").c_str(), 0755);
   EXPECT_EQ(host.call("TIRVopenUserLex", {"adir.TLX"}), ERR_FILE_EXISTS);
