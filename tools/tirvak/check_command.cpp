@@ -116,7 +116,6 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, std::string*
     *error = "cannot write beside " + path + ": " + std::strerror(errno);
     return false;
   }
-  // The new file keeps the access the old one granted.
   bool written = (!PlatformExists(path.c_str()) || PlatformCopyPermissions(path.c_str(), temp)) &&
                  PlatformWrite(temp, bytes.data(), bytes.size()) ==
                      static_cast<int64_t>(bytes.size()) &&
