@@ -6,6 +6,7 @@
 // one error line, and the file keeps its old bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -86,22 +87,28 @@ TEST_F(InPlaceTest, KilledRunsLeaveTheOldTextOrTheFixedOneAndNoTempFilesToPileUp
   WriteFile(path, original);
   ASSERT_EQ(chmod(path.c_str(), kTextMode), 0);
 
-  // The fixed text and the time a whole run takes, from one run left alone.
-  auto start = std::chrono::steady_clock::now();
-  ProgramResult whole = RunProgram(kProgram, args(path, true));
-  int runUs = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                   std::chrono::steady_clock::now() - start)
-                                   .count());
-  ASSERT_EQ(whole.status, 0) << whole.err;
+  // The fixed text, and the time a whole run takes: the shortest of a few
+  // runs left alone (the first one finds nothing in the caches).
+  int runUs = 0;
+  for (int run = 0; run < 3; ++run) {
+    WriteFile(path, original);
+    auto start = std::chrono::steady_clock::now();
+    ProgramResult whole = RunProgram(kProgram, args(path, true));
+    int took = static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                    .count());
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    runUs = run == 0 ? took : std::min(runUs, took);
+  }
   const std::string fixed = ReadFile(path);
   ASSERT_NE(fixed, original);
   ASSERT_EQ(fixed.find("teh"), std::string::npos);
   ASSERT_EQ(LineCount(fixed), LineCount(original));
 
   std::mt19937 random(7);
-  // Kills spread over the whole run and a little beyond, so that some land
+  // Kills spread over the whole run and beyond, so that some land
   // before the rewrite, some inside it and some after it.
-  std::uniform_int_distribution<int> delay(0, runUs * 11 / 10);
+  std::uniform_int_distribution<int> delay(0, runUs * 3 / 2);
   int keptOld = 0, leftFixed = 0, leftTemp = 0, finished = 0;
   for (int round = 0; round < kRounds; ++round) {
     // Each run starts from the misspelled text, else it would have nothing
