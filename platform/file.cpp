@@ -146,8 +146,9 @@ bool PlatformCopyPermissions(const char* fromPath, PlatformFile to) {
 
 namespace {
 
-// Tries to give a sweeper's race a few more chances before giving up; each
-// lost race means another process took this very file for a dead writer's.
+// Names tried when a sweep in another process takes each new file first;
+// every such loss needs a sweep that lands in the moment between a file's
+// creation and its lock, so a few suffice.
 constexpr int kCreateTempAttempts = 8;
 constexpr std::size_t kTempRandomLength = 6;  // mkstemp's "XXXXXX"
 

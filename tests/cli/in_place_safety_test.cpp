@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <random>
+#include <set>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/temp_files.h"
 #include "run_program.h"
 #include "support/full_disk.h"
 #include "support/lexicon_files.h"
@@ -106,20 +108,43 @@ TEST_F(InPlaceTest, KilledRunsLeaveTheOldTextOrTheFixedOneAndNoTempFilesToPileUp
   ASSERT_EQ(LineCount(fixed), LineCount(original));
 
   std::mt19937 random(7);
-  // Kills spread over the whole run and beyond, so that some land
-  // before the rewrite, some inside it and some after it.
+  // Every other kill lands at a random moment of the whole run and beyond,
+  // so that some come before the rewrite, some inside it and some after it.
+  // The rest wait for the run's temporary file to appear and come a moment
+  // later, so that kills inside the rewrite are many on any file system.
   std::uniform_int_distribution<int> delay(0, runUs * 3 / 2);
+  std::uniform_int_distribution<int> delayInRewrite(0, 300);
+  auto isTemp = [](const std::string& name) {
+    return PlatformIsTempFileName("text.txt", name.c_str()) ||
+           PlatformIsTempFileName("text.txt~", name.c_str());
+  };
   int keptOld = 0, leftFixed = 0, leftTemp = 0, finished = 0;
   for (int round = 0; round < kRounds; ++round) {
     // Each run starts from the misspelled text, else it would have nothing
     // to rewrite.
     if (ReadFile(path) != original) WriteFile(path, original);
+    std::set<std::string> before = NamesIn(texts.path());
     pid_t child = StartProgram(kProgram, args(path, true));
     ASSERT_GT(child, 0);
-    usleep(static_cast<useconds_t>(delay(random)));
-    kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    pid_t ended = 0;
+    if (round % 2 == 0) {
+      usleep(static_cast<useconds_t>(delay(random)));
+    } else {
+      auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(runUs * 3);
+      bool appeared = false;
+      while (!appeared && ended == 0 && std::chrono::steady_clock::now() < until) {
+        for (const std::string& name : NamesIn(texts.path())) {
+          appeared = appeared || (isTemp(name) && before.count(name) == 0);
+        }
+        ended = waitpid(child, &status, WNOHANG);
+      }
+      usleep(static_cast<useconds_t>(delayInRewrite(random)));
+    }
+    kill(child, SIGKILL);
+    if (ended == 0) {
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+    }
     if (WIFEXITED(status)) {
       ASSERT_EQ(WEXITSTATUS(status), 0) << "round " << round;
       ++finished;
