@@ -9,6 +9,7 @@
 #include "host/lexicon_names.h"
 #include "host/options_entries.h"
 #include "platform/file.h"
+#include "platform/temp_files.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -56,23 +57,20 @@ std::string UserDictKey(int n) { return "OPEN_USER_DICT" + std::to_string(n); }
 
 // The file of one save or load. A load reads the whole file at open; a save
 // writes every entry into a temporary file beside the options file and
-// renames it into place at close, so that a failed save leaves the old file
-// whole and never a cut one.
+// renames it into place at close (platform/temp_files.h), so that a failed
+// or killed save leaves the old file whole and never a cut one.
 class OptionsFile {
  public:
   ~OptionsFile() {
-    if (temp_ != kPlatformNoFile) {
-      PlatformClose(temp_);
-      PlatformRemove(tempPath_.c_str());
-    }
+    if (temp_ != kPlatformNoFile) PlatformDiscardTemp(temp_, tempPath_.c_str());
   }
 
   bool open(const char* path, int mode) {
     path_ = path;
     mode_ = mode;
     if (mode == kOptionsSave) {
-      tempPath_ = path_ + ".XXXXXX";
-      temp_ = PlatformCreateTemp(tempPath_.data());
+      tempPath_.assign(path_.size() + kPlatformTempSuffixLength + 1, '\0');
+      temp_ = PlatformCreateTempBeside(path, tempPath_.data(), tempPath_.size());
       return temp_ != kPlatformNoFile;
     }
     PlatformFile file = PlatformOpenReadWrite(path);
@@ -100,20 +98,22 @@ class OptionsFile {
       lines += entry.isInteger ? std::to_string(entry.integer) : entry.text;
       lines += "\r\n";
     });
-    bool written = PlatformWrite(temp_, lines.data(), lines.size()) ==
-                       static_cast<int64_t>(lines.size()) &&
-                   PlatformSync(temp_) &&
-                   (!PlatformExists(path_.c_str()) || PlatformCopyPermissions(path_.c_str(), temp_));
-    PlatformClose(temp_);
+    PlatformFile temp = temp_;
     temp_ = kPlatformNoFile;
-    if (written && PlatformRename(tempPath_.c_str(), path_.c_str())) return true;
-    PlatformRemove(tempPath_.c_str());
-    return false;
+    bool written = PlatformWrite(temp, lines.data(), lines.size()) ==
+                       static_cast<int64_t>(lines.size()) &&
+                   PlatformSync(temp) &&
+                   (!PlatformExists(path_.c_str()) || PlatformCopyPermissions(path_.c_str(), temp));
+    if (!written) {
+      PlatformDiscardTemp(temp, tempPath_.c_str());
+      return false;
+    }
+    return PlatformPutTempInPlace(temp, tempPath_.c_str(), path_.c_str());
   }
 
  private:
   std::string path_;
-  std::string tempPath_;
+  std::string tempPath_;  // with room for the name mkstemp makes
   int mode_ = 0;
   PlatformFile temp_ = kPlatformNoFile;
 };

@@ -9,7 +9,7 @@
 #include "engine/str_helpers.h"
 #include "lexicon/file_lock.h"
 #include "lexicon/line_file.h"
-#include "lexicon/tlex_temp.h"
+#include "platform/temp_files.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int32_t kNewTableRoom = 16;
 constexpr uint32_t kLineBufferSize = talv_limits::kLexLineLength + 1;
 
 // The temporary file beside the lexicon file: its path and ".tmp-XXXXXX".
-constexpr std::size_t kTempPathSize = talv_limits::kPathBufferSize + 12;
+constexpr std::size_t kTempPathSize = talv_limits::kPathBufferSize + kPlatformTempSuffixLength;
 
 // A header token holds at most 9 characters; a longer run of non-white
 // characters goes on as the next token.
@@ -244,25 +244,17 @@ int16_t TLex_Create(const char* path, int16_t language, TLex* lex) {
 }
 
 int16_t TLex_Write(TLex* lex) {
-  // Files that killed writers left behind; the lock is held, so no living
-  // writer of this lexicon has one.
-  TLex_RemoveDeadTemps(lex->path);
+  // The lock is held, so no living writer of this lexicon has a temporary
+  // file; those of killed writers go first.
   char tempPath[kTempPathSize];
-  if (!TLex_TempTemplate(lex->path, tempPath, sizeof tempPath)) {
-    LogMessage("error opening %s", tempPath);
-    return ERR_FILE_CREATE;
-  }
-  char tempTemplate[kTempPathSize];
-  StrCopy(tempTemplate, sizeof tempTemplate, tempPath);
-  PlatformFile file = PlatformCreateTemp(tempPath);
+  PlatformFile file = PlatformCreateTempBeside(lex->path, tempPath, sizeof tempPath);
   if (file == kPlatformNoFile) {
-    LogMessage("error opening %s", tempTemplate);
+    LogMessage("error opening %s", tempPath);
     return ERR_FILE_CREATE;
   }
   auto fail = [&](const char* message, const char* name) {
     LogMessage(message, name);
-    PlatformRemove(tempPath);
-    PlatformClose(file);
+    PlatformDiscardTemp(file, tempPath);
     return ERR_WRITE;
   };
   if (!WriteLexiconLines(file, lex)) return fail("%s: file write err", tempPath);
@@ -272,15 +264,10 @@ int16_t TLex_Write(TLex* lex) {
   // Taken before the rename, from the file itself: the renamed file keeps
   // its modification time, size and inode.
   PlatformFileIdentity written = IdentityOf(file);
-  // Renamed while still open, and so still locked: at no moment does the
-  // temporary file look abandoned while its writer lives.
-  if (!PlatformRename(tempPath, lex->path)) {
+  if (!PlatformPutTempInPlace(file, tempPath, lex->path)) {
     LogMessage("can't rename %s to %s", tempPath, lex->path);
-    PlatformRemove(tempPath);
-    PlatformClose(file);
     return ERR_WRITE;
   }
-  PlatformClose(file);
   lex->fileIdentity = written;
   return 0;
 }

@@ -35,7 +35,7 @@
 // when its identity (modification time to the nanosecond, size, inode) is no
 // longer the one this process last read or wrote, applies the change, and
 // writes the whole list to a new file "<path>.tmp-XXXXXX" that an atomic
-// rename puts in place (lexicon/tlex_temp.h: a later rewrite removes the
+// rename puts in place (platform/temp_files.h: a later rewrite removes the
 // ones that killed writers leave behind). The lexicon file is thus always
 // complete, and no word that another process wrote is lost. No lock is held
 // when an operation returns.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -143,16 +144,51 @@ bool PlatformCopyPermissions(const char* fromPath, PlatformFile to) {
   return ::fchmod(to, st.st_mode & 07777) == 0;
 }
 
+namespace {
+
+// Names tried when a sweep in another process takes each new file first;
+// every such loss needs a sweep that lands in the moment between a file's
+// creation and its lock, so a few suffice.
+constexpr int kCreateTempAttempts = 8;
+constexpr std::size_t kTempRandomLength = 6;  // mkstemp's "XXXXXX"
+
+// Whether the file just created at path is this writer's: its lock taken,
+// and the name still leading to it. Between mkostemp and flock a sweeper in
+// another process may see the new file unlocked: it then holds the lock
+// itself, or has already removed the name.
+bool HoldsNewFile(int fd, const char* path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+         ::lstat(path, &named) == 0 && named.st_ino == opened.st_ino &&
+         named.st_dev == opened.st_dev;
+}
+
+}  // namespace
+
 PlatformFile PlatformCreateTemp(char* pathTemplate) {
   if (PlatformFaultHit(PlatformOp::kCreateTemp)) return kPlatformNoFile;
-  int fd;
-  do {
-    fd = ::mkostemp(pathTemplate, O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  // Nobody else knows the new name yet, so the lock is free; it marks the
-  // file as having a living writer.
-  if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
-  return fd;
+  std::size_t length = std::strlen(pathTemplate);
+  if (length < kTempRandomLength) {
+    errno = EINVAL;
+    return kPlatformNoFile;
+  }
+  char* random = pathTemplate + length - kTempRandomLength;
+  char wanted[kTempRandomLength];
+  std::memcpy(wanted, random, kTempRandomLength);
+  for (int attempt = 0; attempt < kCreateTempAttempts; ++attempt) {
+    std::memcpy(random, wanted, kTempRandomLength);
+    int fd;
+    do {
+      fd = ::mkostemp(pathTemplate, O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return kPlatformNoFile;
+    if (HoldsNewFile(fd, pathTemplate)) return fd;
+    // The file is the sweeper's to remove now; a new name is tried.
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return kPlatformNoFile;
 }
 
 bool PlatformListDirectory(const char* dir, void (*visit)(const char* name, void* context),

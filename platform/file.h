@@ -56,7 +56,9 @@ bool PlatformCopyPermissions(const char* fromPath, PlatformFile to);
 // Creates a unique file from a template ending in "XXXXXX", which is replaced
 // by the name chosen; the file is open for writing and locked (flock) until
 // it is closed, so that PlatformRemoveAbandoned never takes it while its
-// writer lives.
+// writer lives. A file that another process's PlatformRemoveAbandoned took
+// in the moment between its creation and its lock is given up and another
+// name tried, a few times at most; kPlatformNoFile when none could be had.
 PlatformFile PlatformCreateTemp(char* pathTemplate);
 
 // Calls visit with every name in the directory but "." and "..", in the

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "lexicon/tlex_file.h"
-#include "lexicon/tlex_temp.h"
 #include "tests/lexicon/tlex_support.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
@@ -97,26 +96,8 @@ int AddTimeUs(const std::string& path) {
                           kAdds) + 1;
 }
 
-int TempFilesIn(const std::string& dir) {
-  int count = 0;
-  for (const auto& item : std::filesystem::directory_iterator(dir)) {
-    count += TLex_IsTempName("user.tlx", item.path().filename().c_str()) ? 1 : 0;
-  }
-  return count;
-}
-
-// A kill takes the process, not the system: what the process wrote is in the
-// page cache, so a file system in memory shows the same versions as a disk,
-// without a disk flush in every rewrite.
-std::string MemoryFileSystem() {
-  std::error_code ignored;
-  return std::filesystem::is_directory("/dev/shm", ignored)
-             ? "/dev/shm"
-             : std::filesystem::temp_directory_path().string();
-}
-
 TEST(TLexCrash, KilledWritersNeverBreakTheDictionaryNorLeaveTempFilesToPileUp) {
-  tirvak_test::TempDir dir(MemoryFileSystem());
+  tirvak_test::TempDir dir(tirvak_test::MemoryFileSystem());
   std::string path = dir.File("user.tlx");
   {
     tirvak_test::ScratchLex s;
@@ -179,7 +160,7 @@ TEST(TLexCrash, KilledWritersNeverBreakTheDictionaryNorLeaveTempFilesToPileUp) {
       confirmed.insert(WordOf(round, added));  // in the file: the next writer keeps it
     }
     previous = now;
-    int temps = TempFilesIn(dir.path());
+    int temps = tirvak_test::TempFilesOf(dir.path(), "user.tlx");
     ASSERT_LE(temps, 1) << "round " << round << ": temporary files pile up";
     killsLeavingATemp += temps;
   }
@@ -188,7 +169,7 @@ TEST(TLexCrash, KilledWritersNeverBreakTheDictionaryNorLeaveTempFilesToPileUp) {
   ASSERT_EQ(TLex_Open(path.c_str(), &last.lex), 0);
   EXPECT_EQ(static_cast<std::size_t>(last.lex.entries.count), confirmed.size());
   ASSERT_EQ(TLex_Add(&last.lex, "zzzz", 'i', nullptr, 1), 0);
-  EXPECT_EQ(TempFilesIn(dir.path()), 0);
+  EXPECT_EQ(tirvak_test::TempFilesOf(dir.path(), "user.tlx"), 0);
   std::printf("%d kills, %d adds confirmed, %d kills left a temporary file (one add: %d us)\n",
               kRounds, confirmedAdds, killsLeavingATemp, addTimeUs);
   // Without kills inside rewrites the test would prove little.

@@ -7,58 +7,27 @@
 // temporary file is left.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
-#include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "tests/support/full_disk.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
 
 namespace {
 
-std::set<std::string> NamesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir)) {
-    names.insert(item.path().filename().string());
-  }
-  return names;
-}
+using tirvak_test::FillFileSystem;
+using tirvak_test::kNoNamespace;
+using tirvak_test::NamesIn;
+using tirvak_test::OnSmallFileSystem;
+using tirvak_test::UnderFileSizeLimit;
 
 // A dictionary of `words` lines in the layout every rewrite gives it.
 std::string Dictionary(int words) {
   std::string bytes = "#LID 24941\r\n";
   for (int i = 0; i < words; ++i) bytes += "word" + std::to_string(100000 + i) + "\ti\r\n";
   return bytes;
-}
-
-// Runs operation (which returns a result code) in a child process whose
-// files may not grow beyond limit bytes, and returns its result.
-int16_t UnderFileSizeLimit(rlim_t limit, const std::function<int16_t()>& operation) {
-  int result[2];
-  if (pipe(result) != 0) return 1;
-  pid_t child = fork();
-  if (child == 0) {
-    close(result[0]);
-    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG
-    rlimit size{limit, limit};
-    int16_t code = setrlimit(RLIMIT_FSIZE, &size) == 0 ? operation() : 1;
-    (void)!write(result[1], &code, sizeof code);
-    _exit(0);
-  }
-  close(result[1]);
-  int16_t code = 1;
-  if (read(result[0], &code, sizeof code) != sizeof code) code = 2;
-  close(result[0]);
-  waitpid(child, nullptr, 0);
-  return code;
 }
 
 // The lexicon operations of a session of the child's own.
@@ -122,47 +91,6 @@ TEST(TLexFullDisk, ACreateThatCannotWriteItsHeaderLeavesNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-// What a child on its own small file system reports.
-enum : int16_t {
-  kNoNamespace = 1000,  // the system does not let it mount one: the case is skipped
-  kSetupFailed = 1001,
-};
-
-// In a child process with a mount namespace of its own, mounts a tmpfs of
-// the given options on dir, lets setup fill it, then runs operation and
-// returns its result.
-int16_t OnSmallFileSystem(const std::string& dir, const char* options,
-                          const std::function<bool()>& setup,
-                          const std::function<int16_t()>& operation) {
-  return UnderFileSizeLimit(RLIM_INFINITY, [&]() -> int16_t {
-    // Private, so that the mount is seen by this process alone.
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tirvak-test", dir.c_str(), "tmpfs", 0, options) != 0) {
-      return kNoNamespace;
-    }
-    return setup() ? operation() : static_cast<int16_t>(kSetupFailed);
-  });
-}
-
-// Creates files, then writes bytes, until the file system refuses.
-bool Fill(const std::string& dir, bool inodes) {
-  for (int i = 0;; ++i) {
-    std::string name = dir + "/filler" + std::to_string(i);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) return inodes && errno == ENOSPC;
-    if (!inodes) {
-      static const char block[4096] = {};
-      while (write(fd, block, sizeof block) > 0) {
-      }
-      bool full = errno == ENOSPC;
-      close(fd);
-      return full;
-    }
-    close(fd);
-  }
-}
-
 TEST(TLexFullDisk, AFullFileSystemAnswersTheDocumentedCode) {
   struct Row {
     const char* name;
@@ -190,7 +118,7 @@ TEST(TLexFullDisk, AFullFileSystemAnswersTheDocumentedCode) {
             if (AddWord(path) != 0) return false;
             before = tirvak_test::ReadFile(path);
           }
-          return Fill(dir.path(), row.noInodeLeft);
+          return FillFileSystem(dir.path(), row.noInodeLeft);
         },
         [&]() -> int16_t {
           int16_t result;

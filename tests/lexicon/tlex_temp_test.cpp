@@ -11,22 +11,15 @@
 #include <unistd.h>
 
 #include "lexicon/tlex_file.h"
-#include "lexicon/tlex_temp.h"
+#include "platform/temp_files.h"
 #include "tests/lexicon/tlex_support.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using tirvak_test::NamesIn;
 using tirvak_test::ScratchLex;
 using tirvak_test::WriteFile;
-
-std::set<std::string> NamesIn(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir)) {
-    names.insert(item.path().filename().string());
-  }
-  return names;
-}
 
 TEST(TLexTempName, OnlyTheRewritesOwnPatternMatches) {
   struct Row {
@@ -50,12 +43,13 @@ TEST(TLexTempName, OnlyTheRewritesOwnPatternMatches) {
       {"", ".tmp-Ab12Cd", false},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(TLex_IsTempName(row.lexName, row.name), row.matches) << row.lexName << " " << row.name;
+    EXPECT_EQ(PlatformIsTempFileName(row.lexName, row.name), row.matches)
+        << row.lexName << " " << row.name;
   }
   char temp[32];
-  ASSERT_TRUE(TLex_TempTemplate("dir/user.tlx", temp, sizeof temp));
+  ASSERT_TRUE(PlatformTempFileTemplate("dir/user.tlx", temp, sizeof temp));
   EXPECT_STREQ(temp, "dir/user.tlx.tmp-XXXXXX");
-  EXPECT_FALSE(TLex_TempTemplate("dir/user.tlx", temp, 23));
+  EXPECT_FALSE(PlatformTempFileTemplate("dir/user.tlx", temp, 23));
 }
 
 TEST(TLexDeadTemps, ARewriteRemovesOnlyFilesOfDeadWriters) {

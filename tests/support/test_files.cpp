@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "platform/temp_files.h"
 
 namespace tirvak_test {
 
@@ -37,6 +38,29 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::set<std::string> NamesIn(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(dir)) {
+    names.insert(item.path().filename().string());
+  }
+  return names;
+}
+
+int TempFilesOf(const std::string& dir, const std::string& fileName) {
+  int count = 0;
+  for (const std::string& name : NamesIn(dir)) {
+    count += PlatformIsTempFileName(fileName.c_str(), name.c_str()) ? 1 : 0;
+  }
+  return count;
+}
+
+std::string MemoryFileSystem() {
+  std::error_code ignored;
+  return std::filesystem::is_directory("/dev/shm", ignored)
+             ? "/dev/shm"
+             : std::filesystem::temp_directory_path().string();
+}
 
 LogCapture::LogCapture() : path_(dir_.File("talv.log")) { LogSetFileName(path_.c_str()); }
 

@@ -1,14 +1,12 @@
 // tirvak list and tirvak check: the words of texts that the check reports,
 // as a list or as a report with suggestions; check --fix applies the
 // auto-changes.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
+#include "platform/temp_files.h"
 #include "tirvak/host.h"
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
@@ -112,26 +110,19 @@ bool CheckText(PluginChecker& checker, const std::string& name, const std::strin
 // Writes bytes to path through a temporary file beside it and a rename, so
 // that the file is never cut; the new file keeps the old one's permissions.
 bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
+  std::string tempPath(path.size() + kPlatformTempSuffixLength + 1, '\0');
+  PlatformFile temp = PlatformCreateTempBeside(path.c_str(), tempPath.data(), tempPath.size());
+  if (temp == kPlatformNoFile) {
     *error = "cannot write beside " + path + ": " + std::strerror(errno);
     return false;
   }
-  struct stat status;
-  bool ok = (stat(path.c_str(), &status) != 0 || fchmod(fd, status.st_mode & 07777) == 0);
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    ok = wrote > 0;
-    if (ok) done += static_cast<std::size_t>(wrote);
-  }
-  ok = ok && fsync(fd) == 0;
-  int writeErrno = errno;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return true;
-  *error = "cannot write " + path + ": " + std::strerror(ok ? errno : writeErrno);
-  std::remove(temp.c_str());
+  bool written = (!PlatformExists(path.c_str()) || PlatformCopyPermissions(path.c_str(), temp)) &&
+                 PlatformWrite(temp, bytes.data(), bytes.size()) ==
+                     static_cast<int64_t>(bytes.size()) &&
+                 PlatformSync(temp);
+  if (written && PlatformPutTempInPlace(temp, tempPath.c_str(), path.c_str())) return true;
+  *error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!written) PlatformDiscardTemp(temp, tempPath.c_str());
   return false;
 }
 
