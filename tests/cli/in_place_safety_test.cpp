@@ -230,15 +230,7 @@ TEST_F(InPlaceTest, AFileSizeLimitFailsTheRunAndKeepsTheText) {
 
 TEST_F(InPlaceTest, AFullFileSystemFailsTheRunAndKeepsTheText) {
   const std::string original = MisspelledText(200);
-  struct Row {
-    const char* name;
-    const char* options;  // of the tmpfs
-    bool noInodeLeft;     // else no byte left
-  } rows[] = {
-      {"no byte left", "size=256k", false},
-      {"no inode left for the temporary file", "nr_inodes=64", true},
-  };
-  for (const Row& row : rows) {
+  for (const FullFileSystem& row : kFullFileSystems) {
     TempDir here;
     std::string path = here.File("text.txt");
     // The child reports what it saw on its file system as a code.

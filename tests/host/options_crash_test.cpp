@@ -147,16 +147,8 @@ TEST_F(OptionsCrashTest, KilledSavesNeverBreakTheFileNorLeaveTempFilesToPileUp) 
 }
 
 TEST_F(OptionsCrashTest, ASaveOnAFullFileSystemAnswersZeroAndKeepsTheOldFile) {
-  struct Row {
-    const char* name;
-    const char* options;  // of the tmpfs
-    bool noInodeLeft;     // else no byte left
-  } rows[] = {
-      {"no byte left", "size=256k", false},
-      {"no inode left for the temporary file", "nr_inodes=64", true},
-  };
   const std::string old = "OLD_KEY = old value\r\n";
-  for (const Row& row : rows) {
+  for (const FullFileSystem& row : kFullFileSystems) {
     TempDir small;
     std::string file = small.File("options.ini");
     // The child reports what it saw on its file system as a code.

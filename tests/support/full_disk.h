@@ -35,4 +35,16 @@ int16_t OnSmallFileSystem(const std::string& dir, const char* options,
 // system refuses; true when it refused for want of room.
 bool FillFileSystem(const std::string& dir, bool inodes);
 
+// The two ways a file system is full for a rewrite: no byte left, or no
+// inode left for its temporary file.
+struct FullFileSystem {
+  const char* name;
+  const char* options;  // of the small file system
+  bool noInodeLeft;
+};
+inline constexpr FullFileSystem kFullFileSystems[] = {
+    {"no byte left", "size=256k", false},
+    {"no inode left for the temporary file", "nr_inodes=64", true},
+};
+
 }  // namespace tirvak_test
