@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "host/callback.h"
+#include "host/checked_text.h"
 #include "host/commands.h"
 #include "host/host_state.h"
 #include "platform/resources.h"
@@ -80,6 +81,9 @@ void ShutDown() {
     TALV_CloseLex(g_host.sessionId, lexId);
   }
   TALV_CloseSession(g_host.sessionId);
+  // A text left open stays, but its sentence's engine block went with the
+  // session.
+  if (g_host.curBlock != nullptr) g_host.curBlock->blockId = -1;
   // A host may set the plug-in up again without unloading it; the new
   // session's lexicons reuse these numbers, and a language lexicon change
   // would otherwise close one of them.

@@ -29,6 +29,10 @@ static_assert(kSuggestionBufferSize == 1153);
 // The new text of one change reported to the replace procedure: at most a
 // whole sentence (the engine block's buffer), kept whole, and a NUL.
 inline constexpr std::size_t kReplaceTextBufferSize = talv_limits::kSentenceBufferSize + 1;
+// The longest lexicon text TIRVsetLexText takes: it arrives whole in one
+// buffer of the length the host states, so a host's wrong length must not
+// make the plug-in ask for gigabytes. As much as a text block may hold.
+inline constexpr int32_t kLexTextLimit = 10000000;
 }  // namespace host_limits
 
 struct HostState {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "engine/limits.h"
@@ -137,6 +138,15 @@ int32_t TIRVcloseUserLex(const HostCall& host) {
   if (host.paramCount() != 1) return ERR_PARAM_COUNT;
   int16_t lexId = host.shortParam(1);
   int16_t status = TALV_CloseLex(g_host.sessionId, lexId);
+  // A script may close the language lexicon, its companion or the
+  // temporary lexicon too. Their numbers are then forgotten: a dictionary
+  // opened later takes the freed slot, and would otherwise be taken for
+  // them (cleared with the ignores, closed with the language lexicon).
+  if (status == 0) {
+    for (int16_t* fixed : {&g_host.langLexId, &g_host.langTextLexId, &g_host.tempLexId}) {
+      if (*fixed == lexId) *fixed = -1;
+    }
+  }
   if (lexId == g_host.curUserLexId) {
     g_host.curUserLexId = -1;
     for (int16_t j = 0; j < talv_limits::kMaxLexicons; ++j) {
@@ -261,6 +271,7 @@ int32_t TIRVsetLexText(const HostCall& host) {
   // arrives whether or not the host counts its NUL; the text ends at its
   // first NUL.
   int32_t stated = host.textLength(kParam2);
+  if (stated > host_limits::kLexTextLimit) return ERR_OUT_OF_MEMORY;
   auto size = static_cast<std::size_t>(stated) + 2;
   auto* text = static_cast<char*>(PlatformAlloc(size));
   if (text == nullptr) return ERR_OUT_OF_MEMORY;

@@ -236,6 +236,24 @@ TEST_F(BlockTest, AnEditedSentenceIsWrittenBackWhenTheTextIsClosed) {
   EXPECT_EQ(changes, (Changes{{7, 9, "he"}}));
 }
 
+// A host may shut the plug-in down and set it up again with a text still
+// open: the sentence under check went with the old session, the text goes
+// on from the next one and comes back whole.
+TEST_F(BlockTest, ATextOpenAcrossShutDownAndSetUpGoesOnWithTheNextSentence) {
+  OpenSmallLexicon();
+  ASSERT_EQ(Open("I saw teh cat. A dgo."), 0);
+  ASSERT_EQ(Check().bad, "teh");
+  host.stop();
+  host.start();
+  OpenSmallLexicon();
+  EXPECT_EQ(SetSentence("Nothing."), 0);
+  EXPECT_EQ(Check().bad, "dgo");
+  Closed closed = Close();
+  EXPECT_EQ(closed.status, 0);
+  EXPECT_EQ(closed.text, "I saw teh cat. A dgo.");
+  EXPECT_EQ(closed.changed, 0);
+}
+
 TEST_F(BlockTest, AutoChangesThatLoopAreOfferedInstead) {
   OpenSmallLexicon();
   MakeAutoChange("teh", "teh");  // a word changed into itself

@@ -90,6 +90,42 @@ TEST_F(LexiconCommandsTest, SetUpAfterShutDownKeepsNothingOfTheLexiconsBefore) {
   EXPECT_NE(ReadFile(dir.File("second.TLX")).find("gnu"), std::string::npos);
 }
 
+// A script may close the plug-in's own lexicons with TIRVcloseUserLex. A
+// dictionary opened afterwards takes the freed slot; it must never be taken
+// for the lexicon that had it.
+TEST_F(LexiconCommandsTest, ADictionaryInTheSlotOfAClosedFixedLexiconKeepsItsWords) {
+  // The temporary lexicon is the first one set-up makes.
+  ASSERT_EQ(host.call("TIRVcloseUserLex", {0}), 0);
+  int32_t user = host.call("TIRVopenUserLex", {"user.TLX"});
+  ASSERT_EQ(user, 0);
+  ASSERT_EQ(host.call("TIRVaddUserWord", {user, "gnu"}), 0);
+  EXPECT_EQ(host.call("TIRVclearIgnores"), 0);
+  EXPECT_EQ(host.call("TIRVcheckWord", {"gnu", Var("o")}), 0);
+  EXPECT_NE(ReadFile(dir.File("user.TLX")).find("gnu"), std::string::npos);
+
+  // The language lexicon's slot, taken by a dictionary, then a new language
+  // lexicon: the dictionary stays open.
+  WriteClexFile(dir.File("small1.CLX"), SmallLexiconWords(), 0x616d);
+  ASSERT_EQ(host.call("TIRVsetLangLexPath", {dirPrefix()}), 1);
+  int32_t language = host.call("TIRVsetLangLex", {"small1.CLX", 0x616d});
+  ASSERT_GE(language, 0);
+  ASSERT_EQ(host.call("TIRVcloseUserLex", {language}), 0);
+  int32_t second = host.call("TIRVopenUserLex", {"second.TLX"});
+  ASSERT_EQ(second, language);
+  ASSERT_GE(host.call("TIRVsetLangLex", {"small1.CLX", 0x616d}), 0);
+  EXPECT_EQ(openList(), (std::vector<std::string>{"user.TLX", "second.TLX"}));
+}
+
+TEST_F(LexiconCommandsTest, ALexiconTextLongerThanATextBlockIsRefused) {
+  int32_t id = host.call("TIRVopenUserLex", {"words.TLX"});
+  ASSERT_GE(id, 0);
+  ASSERT_EQ(host.call("TIRVsetLexText", {id, "alpha\r\nbeta"}), 0);
+  std::string huge(10000001, 'a');
+  EXPECT_EQ(host.call("TIRVsetLexText", {id, huge}), ERR_OUT_OF_MEMORY);
+  host.call("TIRVgetLexText", {id, Var("text")});
+  EXPECT_EQ(host.text("text"), "alpha\rbeta\r");
+}
+
 TEST_F(LexiconCommandsTest, FileThatIsNoLexiconIsLeftUntouched) {
   mkdir(dir.File("adir.TLX").c_str(), 0755);
   EXPECT_EQ(host.call("TIRVopenUserLex", {"adir.TLX"}), ERR_FILE_EXISTS);
