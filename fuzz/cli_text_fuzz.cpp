@@ -82,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   CheckSentences(text.bytes);
 
+  // A fixed text comes back with words changed: placeholders gone or
+  // moved, more or fewer of them than there are displaced characters.
+  std::string edited = text.bytes;
+  if (!edited.empty()) edited.erase(0, data[0] % edited.size());
+  edited.push_back(kPlaceholder);
+  (void)tirvak_cli::FromEngineText(edited, text.displaced);
+
   std::string lower = tirvak_cli::LowerCp1252(text.bytes);
   FUZZ_CHECK(lower.size() == text.bytes.size() && tirvak_cli::LowerCp1252(lower) == lower);
   return 0;

@@ -51,6 +51,9 @@ constexpr int kMaxNesting = 2;
 // Answers past this many in one input are all zero: a loop of the plug-in
 // that asks without end still ends.
 constexpr int kMaxAnswers = 4096;
+// The option commands answer an option's value (TIRVsetOption the one it
+// replaces), which for the language may be any 16-bit number.
+constexpr int16_t kSetOption = 1;
 constexpr int16_t kGetOption = 2;
 
 class FuzzHost {
@@ -67,7 +70,10 @@ class FuzzHost {
     command_ = command;
     statusSet_ = false;
     int16_t result = TIRVAK(message, 0, 0, 0, 0, &Callback);
-    if (message == TIRVAK_MSG_RUN_COMMAND && statusSet_ && static_cast<int16_t>(command) != kGetOption) {
+    FUZZ_CHECK(result == 0);
+    const auto number = static_cast<int16_t>(command);
+    if (message == TIRVAK_MSG_RUN_COMMAND && number != kSetOption && number != kGetOption) {
+      FUZZ_CHECK(statusSet_);
       FUZZ_CHECK(tirvak_fuzz::IsKnownStatus(status_));
     }
     command_ = outerCommand;
@@ -216,11 +222,13 @@ class FuzzHost {
   static void Touch(const char* text) { (void)std::strlen(text); }
   static void TouchBlock(TirvakMemHandle handle) {
     std::size_t size = TirvakGlobalSize(handle);
-    if (size < 4) return;
+    FUZZ_CHECK(size >= 4);
     auto* bytes = static_cast<const unsigned char*>(TirvakGlobalLock(handle));
-    if (bytes == nullptr) return;
+    FUZZ_CHECK(bytes != nullptr);
     int32_t length;
     std::memcpy(&length, bytes, 4);
+    // The plug-in states the length of what it hands over truly.
+    FUZZ_CHECK(length >= 0 && static_cast<std::size_t>(length) <= size - 4);
     unsigned sum = 0;
     for (std::size_t i = 0; length > 0 && i < std::min<std::size_t>(static_cast<std::size_t>(length), size - 4); ++i) {
       sum += bytes[4 + i];
