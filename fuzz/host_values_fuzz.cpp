@@ -10,12 +10,13 @@
 // that run further commands. The host keeps to what it must: it writes no
 // byte beyond the buffers the plug-in gives it.
 //
-// Input: a sequence of steps; each step a byte:
+// Input: a sequence of steps (a procedure the plug-in runs takes steps
+// too); each step a byte:
 //   % 16 < 13  run a command: the command number byte (% 32; 0xff: a
 //              4-byte number of any value), then the answers it asks for
 //   13         describe: command number byte, kind byte
 //   14         mark
-//   15         shut down and set up again
+//   15         a byte: % 4 = 1 set up only, 2 shut down only, else both
 // Every answer takes a choice byte and, for some choices, more bytes.
 //
 // Names the input gives have every '/' made '_', so that every file the
@@ -94,8 +95,10 @@ class FuzzHost {
     } else if (step % 16 == 14) {
       Send(TIRVAK_MSG_MARK, 0);
     } else {
-      Send(TIRVAK_MSG_SHUT_DOWN, 0);
-      Send(TIRVAK_MSG_SET_UP, 0);
+      // Shut down and set up again, or (a careless host) only one of them.
+      const uint8_t which = input_.TakeByte() % 4;
+      if (which != 1) Send(TIRVAK_MSG_SHUT_DOWN, 0);
+      if (which != 2) Send(TIRVAK_MSG_SET_UP, 0);
     }
   }
 
@@ -335,10 +338,11 @@ intptr_t FuzzHost::Serve(intptr_t selector, const intptr_t* args) {
       return static_cast<intptr_t>(static_cast<int16_t>(input_.TakeU16()));
     case HOST_CALL_PROCEDURE: {
       (void)PrefixedName(args[0]);
-      // The procedure may run commands of its own, as a script's would.
+      // The procedure may run commands of its own, as a script's would, and
+      // (a careless host) send any message meanwhile, shut-down included.
       if (nesting_ < kMaxNesting && Choice() % 2 == 1) {
         ++nesting_;
-        for (int n = Choice() % 4; n > 0; --n) Send(TIRVAK_MSG_RUN_COMMAND, CommandNumber());
+        for (int n = Choice() % 4; n > 0; --n) Step();
         --nesting_;
       }
       return 0;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "fuzz/fuzz_support.h"
+#include "engine/limits.h"
 #include "host/checked_text.h"
 #include "host/host_state.h"
 #include "host/options_entries.h"
@@ -64,6 +65,8 @@ void EmptyPluginWorkDir() {
 void ResetPluginState() {
   // Shut-down keeps a text left open; a new process would not have it.
   releaseCheckedText();
+  // Sessions that set-ups without a shut-down left open.
+  for (int16_t session = 0; session < talv_limits::kMaxSessions; ++session) TALV_CloseSession(session);
   const ResourceModule* module = g_host.moduleHandle;
   g_host = HostState{};
   g_host.moduleHandle = module;

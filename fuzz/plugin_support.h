@@ -20,8 +20,9 @@ const scripthost::ScriptHost::LinkedPlugin& LinkedPlugin();
 // and entered on the first call.
 const std::string& PluginWorkDir();
 
-// After message 2: releases a text left open and empties the library's
-// process-wide state and its options entries, as in a new process.
+// After message 2: releases a text left open, closes every session and
+// empties the library's process-wide state and its options entries, as in
+// a new process.
 void ResetPluginState();
 
 // Removes every file of the working directory.
