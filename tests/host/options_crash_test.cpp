@@ -6,8 +6,6 @@
 // under way, and at most the one temporary file of the writer just killed
 // exists: the next save removes it. A save on a full file system answers 0
 // and leaves the old file whole.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 
 #include "plugin_fixture.h"
 #include "support/full_disk.h"
+#include "support/killed_writer.h"
 #include "tirvak/talv.h"
 
 namespace tirvak_test {
@@ -51,12 +50,11 @@ class OptionsCrashTest : public PluginTest {
   // The child: saves one value after another and reports each success as
   // it returns. Never returns.
   [[noreturn]] void saveUntilKilled(int first, int report) {
-    char ready = 'r';
-    (void)!write(report, &ready, 1);
+    (void)!write(report, &kWriterReady, 1);
     for (int value = first; value < first + kSavesPerRound - 1; ++value) {
-      char outcome = save(value) == 1 ? 'a' : 'x';
+      char outcome = save(value) == 1 ? kWriterWrote : 'x';
       (void)!write(report, &outcome, 1);
-      if (outcome != 'a') _exit(1);
+      if (outcome != kWriterWrote) _exit(1);
     }
     for (;;) pause();
   }
@@ -89,33 +87,10 @@ TEST_F(OptionsCrashTest, KilledSavesNeverBreakTheFileNorLeaveTempFilesToPileUp) 
   int killsAfterAnUnconfirmedSave = 0;
   for (int round = 0; round < kRounds; ++round) {
     int first = round * kSavesPerRound + 1;
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(report[0]);
-      saveUntilKilled(first, report[1]);
-    }
-    close(report[1]);
-    char byte = 0;
-    ASSERT_EQ(read(report[0], &byte, 1), 1);
-    ASSERT_EQ(byte, 'r') << "round " << round;
-    int saved = 0;  // saves of this round that returned 1
-    for (int wait = savesBeforeKill(random); saved < wait; ++saved) {
-      ASSERT_EQ(read(report[0], &byte, 1), 1);
-      ASSERT_EQ(byte, 'a') << "round " << round << ": a save failed";
-    }
-    usleep(static_cast<useconds_t>(delay(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
-    while (read(report[0], &byte, 1) == 1) {
-      ASSERT_EQ(byte, 'a') << "round " << round << ": a save failed";
-      ++saved;
-    }
-    close(report[0]);
+    KilledWriter writer = RunAndKillWriter([&](int report) { saveUntilKilled(first, report); },
+                                           savesBeforeKill(random), delay(random));
+    ASSERT_TRUE(writer.ok) << "round " << round << ": " << writer.failure;
+    const int saved = writer.confirmed;  // saves of this round that returned 1
     confirmedSaves += saved;
 
     // The last save that returned, or the one under way.

@@ -9,18 +9,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "lexicon/tlex_file.h"
 #include "tests/lexicon/tlex_support.h"
+#include "tests/support/killed_writer.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
 
@@ -42,7 +41,7 @@ std::string WordOf(int round, int i) {
 [[noreturn]] void AddWordsUntilKilled(const std::string& path, int round, int report) {
   int16_t session = TALV_OpenSession();
   int16_t lex = session >= 0 ? TALV_OpenLex(session, path.c_str(), 0) : -1;
-  char ready = lex >= 0 ? 'r' : 'x';
+  char ready = lex >= 0 ? tirvak_test::kWriterReady : 'x';
   (void)!write(report, &ready, 1);
   if (lex < 0) _exit(1);
   for (int i = 0;; ++i) {
@@ -51,8 +50,7 @@ std::string WordOf(int round, int i) {
       (void)!write(report, &failed, 1);
       _exit(1);
     }
-    char added = 'a';
-    (void)!write(report, &added, 1);
+    (void)!write(report, &tirvak_test::kWriterWrote, 1);
   }
 }
 
@@ -114,36 +112,13 @@ TEST(TLexCrash, KilledWritersNeverBreakTheDictionaryNorLeaveTempFilesToPileUp) {
   int killsLeavingATemp = 0;
   int confirmedAdds = 0;
   for (int round = 0; round < kRounds; ++round) {
-    int report[2];
-    ASSERT_EQ(pipe(report), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(report[0]);
-      AddWordsUntilKilled(path, round, report[1]);
-    }
-    close(report[1]);
-    char ready = 0;
-    ASSERT_EQ(read(report[0], &ready, 1), 1);
-    ASSERT_EQ(ready, 'r') << "round " << round;
-    // Every 'a' is one more word whose add returned.
-    char byte;
-    int added = 0;
-    for (int wait = addsBeforeKill(random); added < wait; ++added) {
-      ASSERT_EQ(read(report[0], &byte, 1), 1);
-      ASSERT_EQ(byte, 'a') << "round " << round << ": an add failed";
-      confirmed.insert(WordOf(round, added));
-    }
-    usleep(static_cast<useconds_t>(delay(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
-    while (read(report[0], &byte, 1) == 1) {
-      ASSERT_EQ(byte, 'a') << "round " << round << ": an add failed";
-      confirmed.insert(WordOf(round, added++));
-    }
-    close(report[0]);
+    tirvak_test::KilledWriter writer = tirvak_test::RunAndKillWriter(
+        [&](int report) { AddWordsUntilKilled(path, round, report); }, addsBeforeKill(random),
+        delay(random));
+    ASSERT_TRUE(writer.ok) << "round " << round << ": " << writer.failure;
+    // Every confirmed write is one more word whose add returned.
+    const int added = writer.confirmed;
+    for (int i = 0; i < added; ++i) confirmed.insert(WordOf(round, i));
     confirmedAdds += added;
 
     std::vector<std::string> words;
