@@ -27,6 +27,14 @@ intptr_t Callback(intptr_t selector, ...) {
   return g_active != nullptr ? g_active->serve(selector, args) : 0;
 }
 
+// A value's text: a text value's own, without a copy (texts may be ten
+// million bytes), or the value converted into *converted ("" for none).
+const std::string* TextOf(const Value* value, std::string* converted) {
+  if (value != nullptr && value->kind == Value::Kind::kText) return &value->text;
+  if (value != nullptr) *converted = value->asText();
+  return converted;
+}
+
 // A length-prefixed name: a length byte and the characters.
 std::string PrefixedName(intptr_t arg) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(arg);
@@ -274,15 +282,8 @@ ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
 }
 
 void ScriptHost::readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* handle) {
-  // A text is handed over as it stands, without a copy of its own first:
-  // texts may be ten million bytes.
   std::string converted;
-  const std::string* text = &converted;
-  if (value != nullptr && value->kind == Value::Kind::kText) {
-    text = &value->text;
-  } else if (value != nullptr) {
-    converted = value->asText();
-  }
+  const std::string* text = TextOf(value, &converted);
   std::size_t size = text->size();
   if (limit >= 0 && size > static_cast<std::size_t>(limit)) size = static_cast<std::size_t>(limit);
   TirvakMemHandle block = memory_.size(*handle) > 0 ? memory_.reAlloc(*handle, size + 4)
@@ -325,12 +326,7 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
       void* out = reinterpret_cast<void*>(args[3]);
       if (args[1] == HOST_TYPE_TEXT && args[2] > 0) {
         std::string converted;
-        const std::string* text = &converted;
-        if (value != nullptr && value->kind == Value::Kind::kText) {
-          text = &value->text;
-        } else if (value != nullptr) {
-          converted = value->asText();
-        }
+        const std::string* text = TextOf(value, &converted);
         std::size_t n = std::min(strnlen(text->c_str(), text->size()), static_cast<std::size_t>(args[2] - 1));
         std::memcpy(out, text->data(), n);
         static_cast<char*>(out)[n] = '\0';
