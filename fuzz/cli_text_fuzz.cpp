@@ -17,13 +17,13 @@
 
 #include "fuzz/fuzz_support.h"
 #include "host/sentence_reader.h"
-#include "tools/tirvak/sentences.h"
-#include "tools/tirvak/text_codec.h"
+#include "front/sentences.h"
+#include "front/text_codec.h"
 
 namespace {
 
-using tirvak_cli::EngineText;
-using tirvak_cli::kPlaceholder;
+using tirvak_front::EngineText;
+using tirvak_front::kPlaceholder;
 
 constexpr std::size_t kSentenceLimit = 1024;
 
@@ -43,9 +43,9 @@ void CheckPositions(std::string_view utf8, const EngineText& text) {
       FUZZ_CHECK(text.displaced[placeholders++] == character);
     } else {
       std::string back;
-      FUZZ_CHECK(tirvak_cli::ToCp1252(character, &back));
+      FUZZ_CHECK(tirvak_front::ToCp1252(character, &back));
       FUZZ_CHECK(back.size() == 1 && back[0] == text.bytes[i]);
-      FUZZ_CHECK(tirvak_cli::ToUtf8(back) == character);
+      FUZZ_CHECK(tirvak_front::ToUtf8(back) == character);
     }
   }
   FUZZ_CHECK(text.charIndex[n] == n && placeholders == text.displaced.size());
@@ -53,7 +53,7 @@ void CheckPositions(std::string_view utf8, const EngineText& text) {
 
 void CheckSentences(std::string_view engine) {
   std::size_t at = 0;
-  for (const tirvak_cli::SentenceSpan& sentence : tirvak_cli::CutSentences(engine)) {
+  for (const tirvak_front::SentenceSpan& sentence : tirvak_front::CutSentences(engine)) {
     FUZZ_CHECK(sentence.start >= at);
     for (; at < sentence.start; ++at) {
       FUZZ_CHECK(IsSentenceSeparator(static_cast<unsigned char>(engine[at])));
@@ -72,11 +72,11 @@ void CheckSentences(std::string_view engine) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string_view utf8(reinterpret_cast<const char*>(data), size);
-  EngineText text = tirvak_cli::ToEngineText(utf8);
+  EngineText text = tirvak_front::ToEngineText(utf8);
   CheckPositions(utf8, text);
-  FUZZ_CHECK(tirvak_cli::FromEngineText(text.bytes, text.displaced) == utf8);
+  FUZZ_CHECK(tirvak_front::FromEngineText(text.bytes, text.displaced) == utf8);
 
-  EngineText plain = tirvak_cli::ToEngineText(utf8, /*withPositions=*/false);
+  EngineText plain = tirvak_front::ToEngineText(utf8, /*withPositions=*/false);
   FUZZ_CHECK(plain.bytes == text.bytes && plain.displaced == text.displaced);
   FUZZ_CHECK(plain.charIndex.empty() && plain.byteOffset.empty());
 
@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::string edited = text.bytes;
   if (!edited.empty()) edited.erase(0, data[0] % edited.size());
   edited.push_back(kPlaceholder);
-  (void)tirvak_cli::FromEngineText(edited, text.displaced);
+  (void)tirvak_front::FromEngineText(edited, text.displaced);
 
-  std::string lower = tirvak_cli::LowerCp1252(text.bytes);
-  FUZZ_CHECK(lower.size() == text.bytes.size() && tirvak_cli::LowerCp1252(lower) == lower);
+  std::string lower = tirvak_front::LowerCp1252(text.bytes);
+  FUZZ_CHECK(lower.size() == text.bytes.size() && tirvak_front::LowerCp1252(lower) == lower);
   return 0;
 }

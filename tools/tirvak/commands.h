@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tools/tirvak/settings.h"
+#include "front/settings.h"
+
+namespace tirvak_front {
+class PluginChecker;
+}
 
 namespace tirvak_cli {
+
+// The program is one front end over the core in front/.
+using namespace tirvak_front;
 
 // Exit statuses.
 inline constexpr int kExitClean = 0;     // nothing reported
@@ -35,7 +42,6 @@ bool ReadInput(const std::string& path, std::string* text, std::string* error);
 // Prints "tirvak: message" to standard error.
 void PrintError(const std::string& message);
 
-class PluginChecker;
 // Opens the checker; on failure says why and returns false.
 bool OpenChecker(PluginChecker& checker, const Settings& settings);
 // Ends a run that would exit with status: the options file is saved when

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "tools/tirvak/commands.h"
-#include "tools/tirvak/plugin_checker.h"
+#include "front/plugin_checker.h"
 
 namespace tirvak_cli {
 

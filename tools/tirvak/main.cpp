@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "tirvak/talv.h"
-#include "tools/tirvak/locations.h"
+#include "front/locations.h"
 #include "tools/tirvak/commands.h"
-#include "tools/tirvak/settings.h"
+#include "front/settings.h"
 
 namespace {
 

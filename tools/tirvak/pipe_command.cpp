@@ -19,9 +19,9 @@
 
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
-#include "tools/tirvak/plugin_checker.h"
-#include "tools/tirvak/sentences.h"
-#include "tools/tirvak/text_codec.h"
+#include "front/plugin_checker.h"
+#include "front/sentences.h"
+#include "front/text_codec.h"
 
 namespace tirvak_cli {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "tools/tirvak/commands.h"
-#include "tools/tirvak/plugin_checker.h"
-#include "tools/tirvak/text_codec.h"
+#include "front/plugin_checker.h"
+#include "front/text_codec.h"
 
 namespace tirvak_cli {
 

@@ -1,11 +1,11 @@
-#include "tools/tirvak/locations.h"
+#include "front/locations.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string DefaultLexiconDir() {
   return ProgramDirectory() + "../share/tirvak";
 }
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 // The program's own directory, with its trailing '/'.
 std::string ProgramDirectory();
@@ -18,4 +18,4 @@ std::string DefaultLexiconDir();
 std::string DirectoryOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

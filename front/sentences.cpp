@@ -1,11 +1,11 @@
-#include "tools/tirvak/sentences.h"
+#include "front/sentences.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "host/sentence_reader.h"
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 namespace {
 // The sentence buffer of the block commands.
@@ -28,4 +28,4 @@ std::vector<SentenceSpan> CutSentences(std::string_view text) {
   return sentences;
 }
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

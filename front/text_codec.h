@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 // The byte that stands in the engine text for a character it cannot hold:
 // not a letter, digit, blank or end mark, so it only ever separates words.
@@ -43,4 +43,4 @@ bool ToCp1252(std::string_view utf8, std::string* cp1252);
 // Lower case in code page 1252.
 std::string LowerCp1252(std::string_view cp1252);
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

@@ -1,11 +1,11 @@
-#include "tools/tirvak/plugin_checker.h"
+#include "front/plugin_checker.h"
 
 #include <unistd.h>
 
 #include "tirvak/talv.h"
-#include "tools/tirvak/locations.h"
+#include "front/locations.h"
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 using scripthost::ArrayParam;
 using scripthost::Var;
@@ -183,4 +183,4 @@ bool PluginChecker::setPersonalWords(const std::vector<std::string>& words) {
   return personal_ >= 0 && run(commands_.setLexText, {personal_, text}) == 0;
 }
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 struct SentenceSpan {
   std::size_t start;
@@ -19,4 +19,4 @@ struct SentenceSpan {
 // it.
 std::vector<SentenceSpan> CutSentences(std::string_view text);
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 struct Settings {
   std::string language = "en_US";  // en_US, en_GB or the path of a compressed lexicon
@@ -29,4 +29,4 @@ struct Settings {
 // every step deeper costs time (see the README).
 inline constexpr int kDefaultDepth = 34;
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

@@ -1,11 +1,11 @@
-#include "tools/tirvak/text_codec.h"
+#include "front/text_codec.h"
 
 #include <iconv.h>
 
 #include <array>
 #include <unordered_map>
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 namespace {
 
@@ -191,4 +191,4 @@ std::string LowerCp1252(std::string_view cp1252) {
   return out;
 }
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front

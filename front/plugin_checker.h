@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "scripthost/script_host.h"
-#include "tools/tirvak/settings.h"
+#include "front/settings.h"
 
-namespace tirvak_cli {
+namespace tirvak_front {
 
 // One word the check reports.
 struct Finding {
@@ -68,4 +68,4 @@ class PluginChecker {
   } commands_{};
 };
 
-}  // namespace tirvak_cli
+}  // namespace tirvak_front
