@@ -55,8 +55,11 @@ bool IsMixedCase(const char* word) {
 }
 
 uint32_t NextPiece(const char* text, uint32_t options, char* piece) {
+  // A period inside a word joins pieces as a hyphen does (a file name, a
+  // dotted name, a missing space after a sentence), so it separates them
+  // with the same option.
   auto isSeparator = [options](unsigned char c) {
-    return ((options & TALV_SPLIT_HYPHENATED_WORDS_OPT) != 0 && c == '-') ||
+    return ((options & TALV_SPLIT_HYPHENATED_WORDS_OPT) != 0 && (c == '-' || c == '.')) ||
            ((options & TALV_SPLIT_CONTRACTED_WORDS_OPT) != 0 && IsApostrophe(c));
   };
   const unsigned char* t = Bytes(text);
