@@ -34,6 +34,12 @@ void RestorePossessive(const char* word, char* text, uint32_t size) {
   const unsigned char* w = Bytes(word);
   unsigned char last = w[n - 1];
   unsigned char beforeLast = w[n - 2];
+  // A text that already ends in a possessive (a suggestion such as
+  // Chaldean's for Chaldeans') gets no second ending.
+  const uint32_t t = StrLen(text);
+  const unsigned char* e = Bytes(text);
+  if (t >= 1 && IsApostrophe(e[t - 1])) return;
+  if (t >= 2 && IsApostrophe(e[t - 2]) && (e[t - 1] == 's' || e[t - 1] == 'S')) return;
   if (IsApostrophe(beforeLast) && (last == 's' || last == 'S')) {
     StrCat(text, size, word + n - 2);
   } else if ((beforeLast == 's' || beforeLast == 'S') && IsApostrophe(last)) {
