@@ -15,6 +15,9 @@ namespace tirvak_front {
 
 enum class TextFormat { kPlain, kTex, kHtml };
 
+// A filtered line as it is built (front/prose_filter.cpp).
+struct ProseOutput;
+
 // "tex", "html" or "" (plain); false for any other name.
 bool TextFormatNamed(const std::string& name, TextFormat* format);
 
@@ -31,9 +34,8 @@ class ProseFilter {
   void apply(EngineText* text);
 
  private:
-  struct Output;
-  void tex(const std::string& in, Output& out);
-  void html(const std::string& in, Output& out);
+  void tex(const std::string& in, ProseOutput& out);
+  void html(const std::string& in, ProseOutput& out);
 
   TextFormat format_;
   // TeX: math open since an earlier line ($, $$, \[, \( or an environment:
