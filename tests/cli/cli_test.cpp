@@ -142,6 +142,12 @@ TEST_F(FixTest, FixAppliesTheAutoChangesAndKeepsEverythingElse) {
   EXPECT_EQ(r.out, "I saw the cat.\r\n\xe6\x97\xa5 the \xff world\nno newline the");
 }
 
+TEST_F(FixTest, FixReplacesOnlyThePieceOfAHyphenatedWord) {
+  ProgramResult r = fix({}, "a teh-cat, the hello-wrold and wrold-teh-dog\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a the-cat, the hello-world and world-the-dog\n");
+}
+
 TEST_F(FixTest, InPlaceWritesThroughALinkAndTheBackupKeepsTheMode) {
   WriteFile(dir.File("target.txt"), "teh cat\n");
   ASSERT_EQ(chmod(dir.File("target.txt").c_str(), 0644), 0);
