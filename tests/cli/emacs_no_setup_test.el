@@ -7,6 +7,7 @@
 ;; must be asked about exactly the misspellings of a plain, a LaTeX and an
 ;; HTML buffer with accented words, each with the right first suggestion.
 (require 'ispell)
+(require 'flyspell)
 (require 'cl-lib)
 
 (setq ispell-program-name (getenv "TIRVAK_PROGRAM"))
@@ -68,6 +69,24 @@
            "<img alt=\"a speling\" src=\"pict.png\"></p></body></html>\n")
    #'html-mode
    '(("titel" . "title") ("tset" . "test")))
+  ;; flyspell over a whole buffer asks for the list of misspellings (-l)
+  ;; and marks each. Emacs's own word pattern for these dictionaries is
+  ;; [A-Za-z], so it can mark only words without accents: the accented
+  ;; words here (right in British English, unknown to the American lexicon)
+  ;; are never marked, whatever the checker says of them.
+  (with-temp-buffer
+    (dotimes (_ 20)
+      (insert "The fianc\u00e9 sent a r\u00e9sum\u00e9 with a tset of his speling.\n"))
+    (text-mode)
+    (flyspell-mode 1)
+    (flyspell-buffer)
+    (let (marked)
+      (dolist (o (overlays-in (point-min) (point-max)))
+        (when (flyspell-overlay-p o)
+          (cl-pushnew (buffer-substring-no-properties (overlay-start o) (overlay-end o)) marked
+                      :test #'equal)))
+      (unless (equal (sort marked #'string<) '("speling" "tset"))
+        (tirvak-test-fail "flyspell marked %S" marked))))
   (princ (format "PASS: Emacs with dictionary %S asked about exactly the misspellings\n"
                  ispell-dictionary)))
 (kill-emacs 0)
