@@ -223,7 +223,23 @@ void ProseFilter::setFormat(TextFormat format) {
   *this = ProseFilter(format);
 }
 
+bool ProseFilter::mayChange(std::string_view line) const {
+  if (format_ != TextFormat::kPlain) return true;
+  // Plain text changes only where an address stands: most lines hold none
+  // of its marks (a scheme's colon, an e-mail's @, www.).
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ':' || c == '@') return true;
+    if (c == '.' && i >= 3 && (line[i - 1] | 0x20) == 'w' && (line[i - 2] | 0x20) == 'w' &&
+        (line[i - 3] | 0x20) == 'w') {
+      return true;
+    }
+  }
+  return false;
+}
+
 void ProseFilter::apply(EngineText* text) {
+  if (!mayChange(text->bytes)) return;
   ProseOutput out(*text);
   if (format_ == TextFormat::kTex) {
     tex(text->bytes, out);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "front/text_codec.h"
 
@@ -32,6 +33,9 @@ class ProseFilter {
   // character. Every byte left keeps the position of the user's character
   // it came from, so findings still point into the user's text.
   void apply(EngineText* text);
+  // Whether apply could change this line at all (false for most plain
+  // lines, which can then skip it).
+  bool mayChange(std::string_view line) const;
 
  private:
   void tex(const std::string& in, ProseOutput& out);
