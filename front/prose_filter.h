@@ -37,6 +37,9 @@ class ProseFilter {
   // lines, which can then skip it).
   bool mayChange(std::string_view line) const;
 
+  // Whether two filters carry the same state into the next line.
+  bool operator==(const ProseFilter&) const = default;
+
  private:
   void tex(const std::string& in, ProseOutput& out);
   void html(const std::string& in, ProseOutput& out);

@@ -43,9 +43,9 @@ const CodePage& Table() {
   return table;
 }
 
-// Decodes one UTF-8 character at text[i]; its length (1 for an invalid
-// byte, with ok false).
-std::size_t Decode(std::string_view text, std::size_t i, char32_t* cp, bool* ok) {
+}  // namespace
+
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* cp, bool* ok) {
   auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i);
   *ok = true;
@@ -76,6 +76,8 @@ std::size_t Decode(std::string_view text, std::size_t i, char32_t* cp, bool* ok)
   *cp = value;
   return length;
 }
+
+namespace {
 
 void AppendUtf8(char32_t cp, std::string* out) {
   if (cp < 0x80) {
@@ -122,7 +124,7 @@ EngineText ToEngineText(std::string_view utf8, bool withPositions) {
     if (lead >= 0x80 || lead == static_cast<unsigned char>(kPlaceholder)) {
       char32_t cp = 0;
       bool ok = false;
-      length = Decode(utf8, i, &cp, &ok);
+      length = DecodeUtf8(utf8, i, &cp, &ok);
       byte = ok ? ByteOf(cp) : -1;
     }
     if (byte >= 0) {
@@ -167,7 +169,7 @@ bool ToCp1252(std::string_view utf8, std::string* cp1252) {
   for (std::size_t i = 0; i < utf8.size();) {
     char32_t cp = 0;
     bool ok = false;
-    std::size_t length = Decode(utf8, i, &cp, &ok);
+    std::size_t length = DecodeUtf8(utf8, i, &cp, &ok);
     int byte = ok ? ByteOf(cp) : -1;
     if (byte < 0) return false;
     cp1252->push_back(static_cast<char>(byte));

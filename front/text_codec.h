@@ -40,6 +40,10 @@ std::string ToUtf8(std::string_view cp1252);
 // code page 1252 cannot hold or invalid UTF-8.
 bool ToCp1252(std::string_view utf8, std::string* cp1252);
 
+// Decodes one UTF-8 character at text[i] (i < text.size()): its length,
+// 1 for a byte that starts no valid character (ok false then).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t* cp, bool* ok);
+
 // Lower case in code page 1252.
 std::string LowerCp1252(std::string_view cp1252);
 

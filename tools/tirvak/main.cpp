@@ -14,6 +14,7 @@
 #include "front/lexicon_choice.h"
 #include "front/locations.h"
 #include "tools/tirvak/commands.h"
+#include "tools/tirvak/lsp/server.h"
 #include "front/settings.h"
 
 namespace {
@@ -32,6 +33,8 @@ Commands:
   pipe, -a                  the ispell pipe protocol, for editors (+ and - lines switch
                             TeX mode on and off)
   -l                        the same as list
+  lsp                       the language server for editors (LSP over standard input
+                            and output; see the README)
   suggest WORD...           whether each word is right, and suggestions
   dict add FILE WORD...     add words to a user dictionary
   dict add FILE --change WORD OTHER
@@ -265,6 +268,8 @@ int main(int argc, char** argv) {
     status = RunCheck(settings, fix, operands);
   } else if (command == "pipe") {
     status = RunPipe(settings);
+  } else if (command == "lsp") {
+    status = tirvak_lsp::RunLsp(settings);
   } else if (command == "suggest") {
     status = RunSuggest(settings, operands);
   } else if (command == "dict") {

@@ -1,0 +1,106 @@
+#include "front/positions.h"
+
+#include <algorithm>
+
+#include "front/text_codec.h"
+
+namespace tirvak_front {
+
+std::size_t LineBreakAt(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  if (text[at] == '\n') return 1;
+  if (text[at] != '\r') return 0;
+  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+std::vector<uint32_t> LineStarts(std::string_view text) {
+  std::vector<uint32_t> starts{0};
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t brk = LineBreakAt(text, i);
+    if (brk == 0) {
+      // Most bytes are no line break: find the next candidate at once.
+      std::size_t next = text.find_first_of("\r\n", i);
+      if (next == std::string_view::npos) break;
+      i = next;
+      continue;
+    }
+    i += brk;
+    starts.push_back(static_cast<uint32_t>(i));
+  }
+  return starts;
+}
+
+namespace {
+
+// The length of the character at line[i] and its width in the unit.
+std::size_t Step(std::string_view line, std::size_t i, ColumnUnit unit, uint32_t* width) {
+  auto lead = static_cast<unsigned char>(line[i]);
+  if (lead < 0x80) {
+    *width = 1;
+    return 1;
+  }
+  char32_t cp = 0;
+  bool ok = false;
+  std::size_t length = DecodeUtf8(line, i, &cp, &ok);
+  // A byte that starts no character is one character to an editor (it
+  // shows U+FFFD in its place).
+  *width = unit == ColumnUnit::kUtf8 ? static_cast<uint32_t>(length) : (ok && cp >= 0x10000 ? 2 : 1);
+  return length;
+}
+
+}  // namespace
+
+uint32_t ColumnOfByte(std::string_view line, std::size_t byte, ColumnUnit unit) {
+  byte = std::min(byte, line.size());
+  uint32_t column = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    uint32_t width = 0;
+    std::size_t length = Step(line, i, unit, &width);
+    if (i + length > byte) break;
+    i += length;
+    column += width;
+  }
+  return column;
+}
+
+std::size_t ByteOfColumn(std::string_view line, uint32_t column, ColumnUnit unit) {
+  std::size_t i = 0;
+  uint32_t at = 0;
+  while (i < line.size()) {
+    uint32_t width = 0;
+    std::size_t length = Step(line, i, unit, &width);
+    if (at + width > column) break;
+    at += width;
+    i += length;
+  }
+  return i;
+}
+
+std::string_view LineText(std::string_view text, const std::vector<uint32_t>& starts, uint32_t line) {
+  if (line >= starts.size()) return {};
+  std::size_t start = std::min<std::size_t>(starts[line], text.size());
+  std::size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+  end = std::max(start, std::min(end, text.size()));
+  // Less the line break that ends it.
+  if (end > start && text[end - 1] == '\n') --end;
+  if (end > start && text[end - 1] == '\r') --end;
+  return text.substr(start, end - start);
+}
+
+std::size_t OffsetOf(std::string_view text, const std::vector<uint32_t>& starts, TextPosition position,
+                     ColumnUnit unit) {
+  if (position.line >= starts.size()) return text.size();
+  std::string_view line = LineText(text, starts, position.line);
+  return std::min<std::size_t>(starts[position.line], text.size()) + ByteOfColumn(line, position.column, unit);
+}
+
+TextPosition PositionOf(std::string_view text, const std::vector<uint32_t>& starts, std::size_t offset,
+                        ColumnUnit unit) {
+  offset = std::min(offset, text.size());
+  auto after = std::upper_bound(starts.begin(), starts.end(), static_cast<uint32_t>(offset));
+  auto line = static_cast<uint32_t>(after - starts.begin() - 1);
+  std::string_view lineText = LineText(text, starts, line);
+  return {line, ColumnOfByte(lineText, offset - starts[line], unit)};
+}
+
+}  // namespace tirvak_front

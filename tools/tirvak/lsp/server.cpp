@@ -1,0 +1,671 @@
+#include "tools/tirvak/lsp/server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "front/text_codec.h"
+#include "tirvak/talv.h"
+#include "tools/tirvak/lsp/transport.h"
+
+namespace tirvak_lsp {
+
+using tirvak_front::CheckedDocument;
+using tirvak_front::LineFinding;
+using tirvak_front::PluginChecker;
+using tirvak_front::ProseFilter;
+using tirvak_front::TextFormat;
+
+namespace {
+
+// How many suggestions a diagnostic carries, and how many become code
+// actions.
+constexpr std::size_t kDataSuggestions = 8;
+constexpr std::size_t kActionSuggestions = 5;
+
+std::string Quoted(const std::string& utf8) { return "\u2018" + utf8 + "\u2019"; }
+
+std::string ExpandHome(const std::string& path) {
+  if (path.size() >= 2 && path[0] == '~' && path[1] == '/') {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr) return home + path.substr(1);
+  }
+  return path;
+}
+
+// Appends a word as a line of a word list, starting a line when the file
+// does not end with one.
+bool AppendWord(const std::string& path, const std::string& word) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::string line = (!text.empty() && text.back() != '\n' ? "\n" : "") + word + "\n";
+  bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return close(fd) == 0 && ok;
+}
+
+std::vector<std::string> ReadWords(const std::string& path) {
+  std::vector<std::string> words;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (!line.empty() && line[0] != '#') words.push_back(line);
+  }
+  return words;
+}
+
+}  // namespace
+
+LspServer::LspServer(const tirvak_front::Settings& settings, std::function<void(const json&)> send)
+    : send_(std::move(send)), base_(settings) {}
+
+LspServer::~LspServer() = default;
+
+void LspServer::reply(const json& id, json result) {
+  send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+}
+
+void LspServer::replyError(const json& id, int code, const std::string& message) {
+  send_({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+void LspServer::badFrame(const std::string& why) { replyError(nullptr, kParseError, why); }
+
+void LspServer::handle(const std::string& body) {
+  json message = json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (message.is_discarded()) {
+    replyError(nullptr, kParseError, "the message is not JSON");
+    return;
+  }
+  if (!message.is_object()) {
+    replyError(nullptr, kInvalidRequest, "a message is a JSON object");
+    return;
+  }
+  const auto method = message.find("method");
+  const auto id = message.find("id");
+  const bool hasId = id != message.end() && (id->is_number_integer() || id->is_string());
+  if (method == message.end()) {
+    if (hasId && (message.contains("result") || message.contains("error"))) {
+      response(message);
+    } else {
+      replyError(hasId ? *id : json(nullptr), kInvalidRequest, "a message without a method");
+    }
+    return;
+  }
+  if (!method->is_string()) {
+    if (hasId) replyError(*id, kInvalidRequest, "the method is not a string");
+    return;
+  }
+  static const json kNoParams = json::object();
+  auto paramsAt = message.find("params");
+  const json& params = paramsAt == message.end() ? kNoParams : *paramsAt;
+  const std::string name = method->get<std::string>();
+  try {
+    if (hasId) {
+      request(*id, name, params);
+    } else if (id == message.end()) {
+      notification(name, params);
+    } else {
+      replyError(nullptr, kInvalidRequest, "an id that is neither a number nor a string");
+    }
+  } catch (const json::exception& e) {
+    // A value of the wrong type somewhere in the parameters.
+    if (hasId) replyError(*id, kInvalidParams, e.what());
+  }
+}
+
+void LspServer::request(const json& id, const std::string& method, const json& params) {
+  if (method == "initialize") {
+    if (initialized_) {
+      replyError(id, kInvalidRequest, "initialize was already received");
+      return;
+    }
+    reply(id, initialize(params));
+    return;
+  }
+  if (!initialized_) {
+    replyError(id, kServerNotInitialized, "initialize comes first");
+    return;
+  }
+  if (shutdown_) {
+    replyError(id, kInvalidRequest, "the server is shutting down");
+    return;
+  }
+  if (method == "shutdown") {
+    flush();  // what edits left waiting is still answered
+    shutdown_ = true;
+    reply(id, nullptr);
+  } else if (method == "textDocument/codeAction") {
+    reply(id, codeActions(params));
+  } else if (method == "workspace/executeCommand") {
+    bool failed = false;
+    std::string error;
+    json result = executeCommand(params, &failed, &error);
+    if (failed) {
+      replyError(id, kRequestFailed, error);
+    } else {
+      reply(id, std::move(result));
+    }
+  } else if (method == "textDocument/diagnostic") {
+    reply(id, pullDiagnostics(params));
+  } else {
+    replyError(id, kMethodNotFound, "unknown method " + method);
+  }
+}
+
+void LspServer::notification(const std::string& method, const json& params) {
+  if (method == "exit") {
+    exited_ = true;
+    return;
+  }
+  if (!initialized_ || shutdown_) return;
+  if (method == "initialized") {
+    askConfiguration();
+  } else if (method == "textDocument/didOpen") {
+    didOpen(params);
+  } else if (method == "textDocument/didChange") {
+    didChange(params);
+  } else if (method == "textDocument/didClose") {
+    didClose(params);
+  } else if (method == "workspace/didChangeConfiguration") {
+    const json* settings = params.contains("settings") ? &params.at("settings") : nullptr;
+    if (settings != nullptr && !settings->is_null()) changeSettings(SettingsFromJson(*settings));
+    // A client that answers workspace/configuration may send nothing with
+    // the notification: the settings are asked for.
+    askConfiguration();
+  } else if (method == "workspace/didChangeWorkspaceFolders") {
+    const json& event = params.at("event");
+    for (const json& folder : event.value("removed", json::array())) {
+      std::string path;
+      if (PathOfUri(folder.at("uri").get<std::string>(), &path)) std::erase(folders_, path);
+    }
+    for (const json& folder : event.value("added", json::array())) {
+      std::string path;
+      if (PathOfUri(folder.at("uri").get<std::string>(), &path)) folders_.push_back(path);
+    }
+    loadWorkspaceWords();
+  }
+  // didSave, $/cancelRequest (every request is answered before the next
+  // message is read, so none is ever still running), $/setTrace and every
+  // other notification need nothing.
+}
+
+void LspServer::response(const json& message) {
+  if (!message.at("id").is_number_integer()) return;
+  auto it = pendingRequests_.find(message.at("id").get<int64_t>());
+  if (it == pendingRequests_.end()) return;
+  std::string method = it->second;
+  pendingRequests_.erase(it);
+  if (method == "workspace/configuration" && message.contains("result") && message.at("result").is_array() &&
+      !message.at("result").empty()) {
+    try {
+      changeSettings(SettingsFromJson(message.at("result").at(0)));
+    } catch (const json::exception&) {
+    }
+  }
+}
+
+void LspServer::askConfiguration() {
+  if (!abilities_.configuration) return;
+  int64_t id = nextRequest_++;
+  pendingRequests_[id] = "workspace/configuration";
+  send_({{"jsonrpc", "2.0"},
+         {"id", id},
+         {"method", "workspace/configuration"},
+         {"params", {{"items", json::array({{{"section", "tirvak"}}})}}}});
+}
+
+bool LspServer::openChecker() {
+  // The old checker goes first: one plug-in session at a time.
+  checker_.reset();
+  suggestions_.clear();
+  auto checker = std::make_unique<PluginChecker>();
+  checkerError_.clear();
+  if (!checker->open(settings_.checker, &checkerError_)) {
+    send_({{"jsonrpc", "2.0"},
+           {"method", "window/showMessage"},
+           {"params", {{"type", 1}, {"message", "tirvak: " + checkerError_}}}});
+    return false;
+  }
+  if (!checker->warning().empty()) {
+    send_({{"jsonrpc", "2.0"},
+           {"method", "window/showMessage"},
+           {"params", {{"type", 2}, {"message", "tirvak: " + checker->warning()}}}});
+  }
+  checker_ = std::move(checker);
+  for (const std::string& word : settings_.ignoreWords) {
+    std::string cp1252;
+    if (tirvak_front::ToCp1252(word, &cp1252)) checker_->acceptForSession(cp1252);
+  }
+  loadWorkspaceWords();
+  return true;
+}
+
+void LspServer::loadWorkspaceWords() {
+  if (!checker_) return;
+  for (const std::string& folder : folders_) {
+    for (const std::string& word : ReadWords(folder + "/" + kWorkspaceDictionary)) {
+      std::string cp1252;
+      if (tirvak_front::ToCp1252(word, &cp1252)) checker_->acceptForSession(cp1252);
+    }
+  }
+  for (auto& [uri, document] : documents_) {
+    document.checked->invalidate();
+    document.pending = true;
+  }
+}
+
+json LspServer::initialize(const json& params) {
+  initialized_ = true;
+  abilities_ = AbilitiesFromJson(params.value("capabilities", json::object()));
+  unit_ = abilities_.utf8Positions ? tirvak_front::ColumnUnit::kUtf8 : tirvak_front::ColumnUnit::kUtf16;
+  if (params.contains("processId") && params.at("processId").is_number_integer()) {
+    clientProcess_ = params.at("processId").get<int>();
+  }
+  std::string path;
+  if (params.contains("workspaceFolders") && params.at("workspaceFolders").is_array()) {
+    for (const json& folder : params.at("workspaceFolders")) {
+      if (PathOfUri(folder.at("uri").get<std::string>(), &path)) folders_.push_back(path);
+    }
+  } else if (params.contains("rootUri") && params.at("rootUri").is_string() &&
+             PathOfUri(params.at("rootUri").get<std::string>(), &path)) {
+    folders_.push_back(path);
+  }
+  if (params.contains("initializationOptions")) client_ = SettingsFromJson(params.at("initializationOptions"));
+  changeSettings(client_);
+
+  json capabilities = {
+      {"positionEncoding", abilities_.utf8Positions ? "utf-8" : "utf-16"},
+      {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+      {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+      {"executeCommandProvider",
+       {{"commands", {kAddToUserDictionary, kAddToWorkspaceDictionary, kIgnoreInDocument}}}},
+      {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}},
+  };
+  if (abilities_.pullDiagnostics) {
+    capabilities["diagnosticProvider"] = {{"identifier", "tirvak"},
+                                          {"interFileDependencies", false},
+                                          {"workspaceDiagnostics", false}};
+  }
+  return {{"capabilities", capabilities}, {"serverInfo", {{"name", "tirvak"}, {"version", TIRVAK_VERSION}}}};
+}
+
+void LspServer::changeSettings(const ClientSettings& given) {
+  // What a client gives replaces what it gave before, key by key.
+  if (given.language) client_.language = given.language;
+  if (given.personalDictionary) client_.personalDictionary = given.personalDictionary;
+  if (given.depth) client_.depth = given.depth;
+  if (given.severity) client_.severity = given.severity;
+  if (given.comments) client_.comments = given.comments;
+  if (given.strings) client_.strings = given.strings;
+  if (given.identifiers) client_.identifiers = given.identifiers;
+  if (given.ignoreWords) client_.ignoreWords = given.ignoreWords;
+
+  Effective next;
+  next.checker = base_;
+  if (client_.language) next.checker.language = *client_.language;
+  if (client_.personalDictionary) next.checker.personal = ExpandHome(*client_.personalDictionary);
+  if (next.checker.personal.empty()) {
+    // Words added from an editor last: a user dictionary of one's own when
+    // none is named.
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') next.checker.personal = std::string(home) + "/.tirvak_words";
+  }
+  if (client_.depth) next.checker.depth = *client_.depth;
+  next.severity = client_.severity.value_or(kSeverityInformation);
+  next.comments = client_.comments.value_or(true);
+  next.strings = client_.strings.value_or(true);
+  next.identifiers = client_.identifiers.value_or(false);
+  next.ignoreWords = client_.ignoreWords.value_or(std::vector<std::string>{});
+
+  const bool reopen = !checker_ || next.checker.language != settings_.checker.language ||
+                      next.checker.personal != settings_.checker.personal ||
+                      next.checker.depth != settings_.checker.depth || next.ignoreWords != settings_.ignoreWords;
+  const bool refilter = next.comments != settings_.comments || next.strings != settings_.strings ||
+                        next.identifiers != settings_.identifiers;
+  const bool resend = next.severity != settings_.severity;
+  settings_ = std::move(next);
+  if (reopen) openChecker();
+  for (auto& [uri, document] : documents_) {
+    if (refilter) document.checked->setFilter(filterFor(document.languageId));
+    if (reopen || refilter || resend) document.pending = true;
+  }
+}
+
+ProseFilter LspServer::filterFor(const std::string& languageId) const {
+  TextFormat format = TextFormat::kPlain;
+  if (languageId == "latex" || languageId == "tex" || languageId == "bibtex") format = TextFormat::kTex;
+  if (languageId == "html" || languageId == "xml") format = TextFormat::kHtml;
+  return ProseFilter(format);
+}
+
+void LspServer::didOpen(const json& params) {
+  const json& item = params.at("textDocument");
+  const std::string uri = item.at("uri").get<std::string>();
+  Document document;
+  document.languageId = item.value("languageId", "plaintext");
+  document.checked = std::make_unique<CheckedDocument>(item.at("text").get<std::string>(), filterFor(document.languageId));
+  PathOfUri(uri, &document.path);
+  document.pending = true;
+  documents_[uri] = std::move(document);
+}
+
+void LspServer::didChange(const json& params) {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  auto it = documents_.find(uri);
+  if (it == documents_.end()) return;
+  CheckedDocument& checked = *it->second.checked;
+  for (const json& value : params.at("contentChanges")) {
+    ContentChange change = ContentChangeFromJson(value);
+    if (!change.range) {
+      checked.replaceAll(std::move(change.text));
+      continue;
+    }
+    std::size_t start = OffsetOf(checked.text(), checked.lineStarts(), change.range->start, unit_);
+    std::size_t end = OffsetOf(checked.text(), checked.lineStarts(), change.range->end, unit_);
+    checked.edit(start, std::max(start, end), change.text);
+  }
+  it->second.pending = true;
+}
+
+void LspServer::didClose(const json& params) {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  auto it = documents_.find(uri);
+  if (it == documents_.end()) return;
+  // The client forgets the diagnostics of a closed document only when told.
+  if (!abilities_.pullDiagnostics) {
+    send_({{"jsonrpc", "2.0"},
+           {"method", "textDocument/publishDiagnostics"},
+           {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
+  }
+  documents_.erase(it);
+}
+
+bool LspServer::recheck(Document& document) {
+  return checker_ && document.checked->recheck(*checker_);
+}
+
+const std::vector<std::string>& LspServer::suggestionsFor(const std::string& word, const std::string& rep) {
+  std::string key = word + '\0' + rep;
+  auto it = suggestions_.find(key);
+  if (it != suggestions_.end()) return it->second;
+  std::vector<std::string> words = checker_ ? checker_->suggest(word, rep) : std::vector<std::string>{};
+  if (words.size() > kDataSuggestions) words.resize(kDataSuggestions);
+  for (std::string& suggestion : words) suggestion = tirvak_front::ToUtf8(suggestion);
+  return suggestions_.emplace(std::move(key), std::move(words)).first->second;
+}
+
+std::vector<Diagnostic> LspServer::diagnostics(Document& document) {
+  std::vector<Diagnostic> out;
+  recheck(document);
+  const CheckedDocument& checked = *document.checked;
+  checked.forEachFinding([&](uint32_t line, const LineFinding& finding) {
+    std::string_view text = checked.line(line);
+    Diagnostic d;
+    d.range.start = {line, tirvak_front::ColumnOfByte(text, finding.start, unit_)};
+    d.range.end = {line, tirvak_front::ColumnOfByte(text, finding.end, unit_)};
+    d.severity = settings_.severity;
+    d.word = tirvak_front::ToUtf8(finding.word);
+    const std::string other = tirvak_front::ToUtf8(finding.other);
+    const bool caseOnly = finding.other != finding.word &&
+                          tirvak_front::LowerCp1252(finding.other) == tirvak_front::LowerCp1252(finding.word);
+    switch (finding.status) {
+      case CHECK_DOUBLED_WORD:
+        d.code = "doubled-word";
+        d.message = Quoted(d.word) + " is written twice";
+        break;
+      case CHECK_AUTO_CHANGE:
+        d.code = "auto-change";
+        d.message = Quoted(d.word) + " is usually written " + Quoted(other);
+        d.suggestions = {other};
+        break;
+      case CHECK_CONDITIONAL_CHANGE:
+        d.code = "conditional-change";
+        d.message = Quoted(d.word) + " may be meant as " + Quoted(other);
+        d.suggestions = suggestionsFor(finding.word, finding.other);
+        break;
+      case CHECK_UNCAPPED:
+      case CHECK_MIXED_CASE:
+        d.code = "capitalisation";
+        d.message = Quoted(d.word) + " is written " + Quoted(other);
+        d.suggestions = {other};
+        break;
+      default:
+        if (caseOnly) {
+          d.code = "capitalisation";
+          d.message = Quoted(d.word) + " is written " + Quoted(other);
+          d.suggestions = {other};
+        } else {
+          d.code = "misspelled";
+          d.message = Quoted(d.word) + " is not in the dictionary";
+          d.suggestions = suggestionsFor(finding.word, "");
+        }
+        break;
+    }
+    out.push_back(std::move(d));
+  });
+  return out;
+}
+
+void LspServer::publish(const std::string& uri, Document& document) {
+  json items = json::array();
+  for (const Diagnostic& d : diagnostics(document)) items.push_back(ToJson(d));
+  send_({{"jsonrpc", "2.0"},
+         {"method", "textDocument/publishDiagnostics"},
+         {"params", {{"uri", uri}, {"diagnostics", std::move(items)}}}});
+  document.pending = false;
+}
+
+void LspServer::flush() {
+  bool any = false;
+  for (auto& [uri, document] : documents_) {
+    if (!document.pending) continue;
+    any = true;
+    if (abilities_.pullDiagnostics) {
+      recheck(document);
+      document.pending = false;
+    } else {
+      publish(uri, document);
+    }
+  }
+  if (any && abilities_.pullDiagnostics && abilities_.diagnosticRefresh) {
+    int64_t id = nextRequest_++;
+    pendingRequests_[id] = "workspace/diagnostic/refresh";
+    send_({{"jsonrpc", "2.0"}, {"id", id}, {"method", "workspace/diagnostic/refresh"}});
+  }
+}
+
+json LspServer::pullDiagnostics(const json& params) {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  json items = json::array();
+  auto it = documents_.find(uri);
+  if (it != documents_.end()) {
+    for (const Diagnostic& d : diagnostics(it->second)) items.push_back(ToJson(d));
+    it->second.pending = false;
+  }
+  return {{"kind", "full"}, {"items", std::move(items)}};
+}
+
+json LspServer::codeActions(const json& params) {
+  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+  const TextRange range = RangeFromJson(params.at("range"));
+  json actions = json::array();
+  auto it = documents_.find(uri);
+  if (it == documents_.end()) return actions;
+  auto before = [](TextPosition a, TextPosition b) {
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+  };
+  for (const Diagnostic& d : diagnostics(it->second)) {
+    // The diagnostics the range touches (a cursor at either end included).
+    if (before(d.range.end, range.start) || before(range.end, d.range.start)) continue;
+    const json diagnostic = ToJson(d);
+    auto action = [&](const std::string& title, json body) {
+      body["title"] = title;
+      body["kind"] = "quickfix";
+      body["diagnostics"] = json::array({diagnostic});
+      actions.push_back(std::move(body));
+    };
+    auto command = [&](const std::string& title, const char* name, json arguments) {
+      json call = {{"title", title}, {"command", name}, {"arguments", std::move(arguments)}};
+      if (abilities_.codeActionLiterals) {
+        action(title, {{"command", call}});
+      } else {
+        actions.push_back(std::move(call));  // a client of old takes commands only
+      }
+    };
+    for (std::size_t k = 0; k < d.suggestions.size() && k < kActionSuggestions; ++k) {
+      json edit = {{"changes", {{uri, json::array({{{"range", ToJson(d.range)}, {"newText", d.suggestions[k]}}})}}}};
+      json body = {{"edit", std::move(edit)}};
+      if (k == 0) body["isPreferred"] = true;
+      if (abilities_.codeActionLiterals) action("Replace with " + Quoted(d.suggestions[k]), std::move(body));
+    }
+    if (d.code == "doubled-word") {
+      // The second word goes, with the blanks before it.
+      std::string_view line = it->second.checked->line(d.range.start.line);
+      std::size_t start = tirvak_front::ByteOfColumn(line, d.range.start.column, unit_);
+      while (start > 0 && (line[start - 1] == ' ' || line[start - 1] == '\t')) --start;
+      TextRange removed{{d.range.start.line, tirvak_front::ColumnOfByte(line, start, unit_)}, d.range.end};
+      json edit = {{"changes", {{uri, json::array({{{"range", ToJson(removed)}, {"newText", ""}}})}}}};
+      if (abilities_.codeActionLiterals) action("Remove the doubled " + Quoted(d.word), {{"edit", std::move(edit)}, {"isPreferred", true}});
+      continue;
+    }
+    command("Add " + Quoted(d.word) + " to the user dictionary", kAddToUserDictionary, json::array({d.word}));
+    if (!folders_.empty()) {
+      command("Add " + Quoted(d.word) + " to the workspace dictionary", kAddToWorkspaceDictionary,
+              json::array({d.word, uri}));
+    }
+    command("Ignore " + Quoted(d.word) + " in this document", kIgnoreInDocument, json::array({uri, d.word}));
+  }
+  return actions;
+}
+
+std::string LspServer::workspaceFolderFor(const std::string& uri) const {
+  std::string path;
+  std::string best;
+  if (PathOfUri(uri, &path)) {
+    for (const std::string& folder : folders_) {
+      if (path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/') &&
+          folder.size() > best.size()) {
+        best = folder;
+      }
+    }
+  }
+  if (best.empty() && !folders_.empty()) best = folders_.front();
+  return best;
+}
+
+void LspServer::wordsChanged(const std::string& cp1252) {
+  suggestions_.clear();
+  const std::string lower = tirvak_front::LowerCp1252(cp1252);
+  for (auto& [uri, document] : documents_) {
+    document.checked->invalidateWord(lower);
+    document.pending = true;
+  }
+}
+
+json LspServer::executeCommand(const json& params, bool* failed, std::string* error) {
+  const std::string name = params.at("command").get<std::string>();
+  const json arguments = params.value("arguments", json::array());
+  auto argument = [&](std::size_t k) -> std::string {
+    if (!arguments.is_array() || k >= arguments.size() || !arguments[k].is_string()) {
+      throw json::type_error::create(302, "the command's arguments are strings", &arguments);
+    }
+    return arguments[k].get<std::string>();
+  };
+  *failed = true;
+  if (name != kAddToUserDictionary && name != kAddToWorkspaceDictionary && name != kIgnoreInDocument) {
+    *error = "unknown command " + name;
+    return nullptr;
+  }
+  const std::string word = name == kIgnoreInDocument ? argument(1) : argument(0);
+  std::string cp1252;
+  if (!tirvak_front::ToCp1252(word, &cp1252) || cp1252.empty() ||
+      cp1252.find_first_of(" \t\r\n") != std::string::npos) {
+    *error = "cannot take " + Quoted(word) + " as a word";
+    return nullptr;
+  }
+  if (!checker_) {
+    *error = checkerError_;
+    return nullptr;
+  }
+  if (name == kAddToUserDictionary) {
+    if (!checker_->addPersonal(cp1252)) {
+      *error = "cannot add " + Quoted(word) + " to the user dictionary " + settings_.checker.personal +
+               (checker_->warning().empty() ? "" : ": " + checker_->warning());
+      return nullptr;
+    }
+    wordsChanged(cp1252);
+  } else if (name == kAddToWorkspaceDictionary) {
+    std::string folder = workspaceFolderFor(arguments.size() > 1 ? argument(1) : "");
+    if (folder.empty()) {
+      *error = "no workspace folder is open";
+      return nullptr;
+    }
+    const std::string path = folder + "/" + kWorkspaceDictionary;
+    if (!AppendWord(path, word)) {
+      *error = "cannot write " + path + ": " + std::strerror(errno);
+      return nullptr;
+    }
+    checker_->acceptForSession(cp1252);
+    wordsChanged(cp1252);
+  } else {
+    auto it = documents_.find(argument(0));
+    if (it == documents_.end()) {
+      *error = "the document is not open";
+      return nullptr;
+    }
+    it->second.checked->ignore(cp1252);
+    it->second.pending = true;
+  }
+  *failed = false;
+  flush();
+  return nullptr;
+}
+
+int RunLsp(const tirvak_front::Settings& settings) {
+  // A client that goes away mid-write must not kill the server unheard.
+  signal(SIGPIPE, SIG_IGN);
+  bool writable = true;
+  LspServer server(settings, [&](const json& message) {
+    if (writable) {
+      writable = WriteMessage(STDOUT_FILENO,
+                              message.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+  });
+  MessageReader reader(STDIN_FILENO);
+  std::string body;
+  std::string error;
+  for (;;) {
+    // While no message waits, what edits left is checked; and the server
+    // ends with the client's process.
+    while (!reader.waiting(0)) {
+      server.flush();
+      while (!reader.waiting(1000)) {
+        if (server.clientProcess() > 0 && kill(server.clientProcess(), 0) != 0 && errno == ESRCH) return 1;
+      }
+    }
+    ReadResult result = reader.next(&body, &error);
+    if (result == ReadResult::kEnd) return server.exitStatus() == 0 && server.exited() ? 0 : 1;
+    if (result == ReadResult::kBadFrame) {
+      server.badFrame(error);
+      continue;
+    }
+    server.handle(body);
+    if (server.exited()) return server.exitStatus();
+    if (!writable) return 1;
+  }
+}
+
+}  // namespace tirvak_lsp
