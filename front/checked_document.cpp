@@ -41,34 +41,41 @@ void CheckedDocument::edit(std::size_t start, std::size_t end, std::string_view 
   start = std::min(start, text_.size());
   end = std::clamp(end, start, text_.size());
   // The lines wholly before the edit and wholly after it keep their
-  // findings. A line whose break ends at the edit is taken as touched (a
-  // CR may meet an inserted LF), and so is the line that starts just after
-  // it; the lines after that start where they did, shifted.
+  // findings. A line whose break ends where the edit starts is touched only
+  // when that break is a lone CR (an LF may join it); a line that starts
+  // after the edit's end starts after an unchanged break.
   const std::size_t oldLines = starts_.size();
   std::size_t prefix = 0;
-  while (prefix + 1 < oldLines && starts_[prefix + 1] < start) ++prefix;
+  while (prefix + 1 < oldLines &&
+         (starts_[prefix + 1] < start || (starts_[prefix + 1] == start && text_[start - 1] != '\r'))) {
+    ++prefix;
+  }
   std::size_t oldSuffix = 0;
-  while (oldSuffix < oldLines - prefix && starts_[oldLines - 1 - oldSuffix] > end + 1) ++oldSuffix;
+  while (oldSuffix < oldLines - prefix && starts_[oldLines - 1 - oldSuffix] > end) ++oldSuffix;
 
   text_.replace(start, end - start, replacement);
   starts_ = LineStarts(text_);
   const std::size_t newEnd = start + replacement.size();
   std::size_t newSuffix = 0;
-  while (newSuffix < starts_.size() - prefix && starts_[starts_.size() - 1 - newSuffix] > newEnd + 1) ++newSuffix;
+  while (newSuffix < starts_.size() - prefix && starts_[starts_.size() - 1 - newSuffix] > newEnd) ++newSuffix;
   const std::size_t suffix = std::min(oldSuffix, newSuffix);
   const std::size_t middleOld = oldLines - prefix - suffix;
   const std::size_t middleNew = starts_.size() - prefix - suffix;
 
-  // Splice: the touched lines become fresh ones.
+  // Splice: the touched lines become fresh ones. The last of them keeps
+  // what the old last one carried into the line after it, so that the
+  // line after is checked again only when that changes.
   auto first = lines_.begin() + static_cast<std::ptrdiff_t>(prefix);
+  std::shared_ptr<const ProseFilter> carried =
+      middleOld > 0 ? first[static_cast<std::ptrdiff_t>(middleOld - 1)].after : nullptr;
   if (middleNew >= middleOld) {
-    for (std::size_t k = 0; k < middleOld; ++k) first[static_cast<std::ptrdiff_t>(k)] = Line{};
     lines_.insert(first + static_cast<std::ptrdiff_t>(middleOld), middleNew - middleOld, Line{});
   } else {
     lines_.erase(first + static_cast<std::ptrdiff_t>(middleNew), first + static_cast<std::ptrdiff_t>(middleOld));
-    first = lines_.begin() + static_cast<std::ptrdiff_t>(prefix);
-    for (std::size_t k = 0; k < middleNew; ++k) first[static_cast<std::ptrdiff_t>(k)] = Line{};
   }
+  first = lines_.begin() + static_cast<std::ptrdiff_t>(prefix);
+  for (std::size_t k = 0; k < middleNew; ++k) first[static_cast<std::ptrdiff_t>(k)] = Line{};
+  if (middleNew > 0) first[static_cast<std::ptrdiff_t>(middleNew - 1)].after = std::move(carried);
 }
 
 bool CheckedDocument::checkLine(PluginChecker& checker, uint32_t number, ProseFilter& filter, Line& line) {

@@ -441,6 +441,15 @@ void ProseFilter::html(const std::string& in, ProseOutput& out) {
     }
     i = Prose(in, i, out);
   }
+  // What a tag's name and attributes were matters only inside the tag;
+  // cleared, the state after a line compares equal whenever it carries
+  // the same into the next line.
+  if (!htmlInTag_) {
+    htmlTag_.clear();
+    htmlAttribute_.clear();
+    htmlTagName_ = false;
+    htmlProseAttribute_ = false;
+  }
 }
 
 }  // namespace tirvak_front
