@@ -1,5 +1,7 @@
 #include "front/prose_filter.h"
 
+#include "front/prose_output.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -7,46 +9,7 @@
 
 namespace tirvak_front {
 
-// The filtered line as it is built: kept bytes with the positions of the
-// user's characters they stand for.
-struct ProseOutput {
-  const EngineText& in;
-  EngineText out;
-  bool positions;
-
-  explicit ProseOutput(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {}
-
-  void keep(std::size_t i, char byte) { put(i, byte); }
-  void keep(std::size_t i) { keep(i, in.bytes[i]); }
-  // A run of markup from i on: one blank stands for it.
-  void drop(std::size_t i) {
-    if (out.bytes.empty() || out.bytes.back() != ' ') put(i, ' ');
-  }
-  void put(std::size_t i, char byte) {
-    out.bytes.push_back(byte);
-    if (positions) {
-      out.charIndex.push_back(in.charIndex[i]);
-      out.byteOffset.push_back(in.byteOffset[i]);
-    }
-  }
-  EngineText finish() {
-    if (positions) {
-      out.charIndex.push_back(in.charIndex.back());
-      out.byteOffset.push_back(in.byteOffset.back());
-    }
-    out.displaced = in.displaced;
-    return std::move(out);
-  }
-};
-
 namespace {
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool StartsWith(const std::string& text, std::size_t at, std::string_view prefix) {
-  return text.compare(at, prefix.size(), prefix) == 0;
-}
 
 bool StartsWithFolded(const std::string& text, std::size_t at, std::string_view prefix) {
   if (at + prefix.size() > text.size()) return false;
@@ -172,8 +135,13 @@ std::size_t EntityAt(const std::string& text, std::size_t i, int* byte) {
   return 0;
 }
 
-// Prose at i: an address is left out whole, anything else kept. Returns
-// where the next byte to look at is.
+bool IsProseAttribute(const std::string& name) {
+  return name == "alt" || name == "title" || name == "placeholder" || name == "aria-label" ||
+         name == "summary" || name == "label";
+}
+
+}  // namespace
+
 std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
   std::size_t address = AddressAt(in, i);
   if (address == 0) {
@@ -184,8 +152,6 @@ std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
   return i + address;
 }
 
-// An HTML entity at i becomes its character (or a blank when the code page
-// has none); returns its length, 0 when no entity stands there.
 std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out) {
   int byte = -1;
   std::size_t entity = in[i] == '&' ? EntityAt(in, i, &byte) : 0;
@@ -198,13 +164,6 @@ std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out) {
   return entity;
 }
 
-bool IsProseAttribute(const std::string& name) {
-  return name == "alt" || name == "title" || name == "placeholder" || name == "aria-label" ||
-         name == "summary" || name == "label";
-}
-
-}  // namespace
-
 bool TextFormatNamed(const std::string& name, TextFormat* format) {
   if (name.empty() || name == "plain" || name == "text") {
     *format = TextFormat::kPlain;
@@ -212,6 +171,8 @@ bool TextFormatNamed(const std::string& name, TextFormat* format) {
     *format = TextFormat::kTex;
   } else if (name == "html" || name == "xml") {
     *format = TextFormat::kHtml;
+  } else if (name == "markdown" || name == "md") {
+    *format = TextFormat::kMarkdown;
   } else {
     return false;
   }
@@ -219,7 +180,7 @@ bool TextFormatNamed(const std::string& name, TextFormat* format) {
 }
 
 void ProseFilter::setFormat(TextFormat format) {
-  if (format == format_) return;
+  if (format == format_ && format != TextFormat::kSource) return;
   *this = ProseFilter(format);
 }
 
@@ -245,11 +206,28 @@ void ProseFilter::apply(EngineText* text) {
     tex(text->bytes, out);
   } else if (format_ == TextFormat::kHtml) {
     html(text->bytes, out);
+  } else if (format_ == TextFormat::kMarkdown) {
+    markdown(text->bytes, out);
+  } else if (format_ == TextFormat::kCommit) {
+    commit(text->bytes, out);
+  } else if (format_ == TextFormat::kSource) {
+    source(text->bytes, out);
   } else {
     const std::string& in = text->bytes;
     for (std::size_t i = 0; i < in.size();) i = Prose(in, i, out);
   }
   *text = out.finish();
+}
+
+void ProseFilter::commit(const std::string& in, ProseOutput& out) {
+  // Git leaves out the lines that start with '#', and everything below its
+  // scissors line (a verbose commit's diff).
+  if (commitCut_ || (!in.empty() && in[0] == '#')) {
+    if (in.find(">8") != std::string::npos && in.find("-----") != std::string::npos) commitCut_ = true;
+    if (!in.empty()) out.drop(0);
+    return;
+  }
+  for (std::size_t i = 0; i < in.size();) i = Prose(in, i, out);
 }
 
 void ProseFilter::tex(const std::string& in, ProseOutput& out) {

@@ -2,8 +2,12 @@
 // commands, math, comments and the arguments that hold no prose; in HTML
 // the tags, comments, scripts and styles, with entities read as their
 // characters and the alt and title attributes kept as prose; in every
-// format URLs and e-mail addresses. Front ends run each line of engine text
-// through one filter, which carries what is open (math, a comment, a tag)
+// format URLs and e-mail addresses. In Markdown the code blocks and code
+// spans, link targets, HTML tags and comments; in a git commit message the
+// comment lines; in source code everything but the comments and string
+// literals (and, when asked for, the identifiers, split into their words).
+// Front ends run each line of engine text through one filter, which
+// carries what is open (math, a comment, a tag, a code block, a string)
 // from line to line.
 #pragma once
 
@@ -14,7 +18,21 @@
 
 namespace tirvak_front {
 
-enum class TextFormat { kPlain, kTex, kHtml };
+enum class TextFormat { kPlain, kTex, kHtml, kMarkdown, kCommit, kSource };
+
+// The comment and string syntax of a programming language
+// (front/source_syntax.h).
+struct SourceSyntax;
+
+// Which parts of source code are checked.
+struct SourceParts {
+  bool comments = true;
+  bool strings = true;
+  // Identifiers, split at camelCase, PascalCase, snake_case and kebab-case
+  // boundaries and at digits (getHTTPResponse: get, HTTP, Response).
+  bool identifiers = false;
+  bool operator==(const SourceParts&) const = default;
+};
 
 // A filtered line as it is built (front/prose_filter.cpp).
 struct ProseOutput;
@@ -25,6 +43,9 @@ bool TextFormatNamed(const std::string& name, TextFormat* format);
 class ProseFilter {
  public:
   explicit ProseFilter(TextFormat format = TextFormat::kPlain) : format_(format) {}
+  // Source code in a language's syntax.
+  ProseFilter(const SourceSyntax* syntax, SourceParts parts)
+      : format_(TextFormat::kSource), syntax_(syntax), parts_(parts) {}
   void setFormat(TextFormat format);
   TextFormat format() const { return format_; }
 
@@ -43,6 +64,10 @@ class ProseFilter {
  private:
   void tex(const std::string& in, ProseOutput& out);
   void html(const std::string& in, ProseOutput& out);
+  void markdown(const std::string& in, ProseOutput& out);  // front/markdown_filter.cpp
+  void commit(const std::string& in, ProseOutput& out);
+  void source(const std::string& in, ProseOutput& out);    // front/source_filter.cpp
+  void identifier(const std::string& in, std::size_t start, std::size_t end, ProseOutput& out);
 
   TextFormat format_;
   // TeX: math open since an earlier line ($, $$, \[, \( or an environment:
@@ -60,6 +85,25 @@ class ProseFilter {
   std::string htmlAttribute_;
   bool htmlTagName_ = false;
   std::string htmlTag_;
+  // Markdown: a fenced code block open (its fence's character and length),
+  // an indented code block, the front matter, whether the line before was
+  // blank and whether a list goes on; an HTML comment uses htmlInComment_.
+  char mdFence_ = 0;
+  int mdFenceLength_ = 0;
+  bool mdIndentedCode_ = false;
+  bool mdFrontMatter_ = false;
+  bool mdStarted_ = false;
+  bool mdBlankBefore_ = true;
+  bool mdInList_ = false;
+  // A commit message: past the line below which git cuts the message.
+  bool commitCut_ = false;
+  // Source code: its syntax, what is checked, and what is open at the
+  // line's end: a block comment or a string that runs on (their index in
+  // the syntax; -1 for none).
+  const SourceSyntax* syntax_ = nullptr;
+  SourceParts parts_;
+  int sourceComment_ = -1;
+  int sourceString_ = -1;
 };
 
 }  // namespace tirvak_front

@@ -222,6 +222,25 @@ run({
     assert.strictEqual(await asking.stop(), 0);
   },
 
+  async 'what is checked follows the language id'() {
+    const client = new Client();
+    await client.initialize();
+    const md = await client.open('a.md', '# Titel wrods\n\n```cpp\nint extar;\n```\nSee `tset` and [linkk](http://example.com/wrods).\n', 'markdown');
+    assert.deepStrictEqual(words(await client.nextDiagnostics(md)), ['Titel', 'wrods', 'linkk']);
+    const cpp = await client.open('a.cpp', 'int wrodCount = 0;  // the extar count\nconst char* s = "a tset";\n', 'cpp');
+    assert.deepStrictEqual(words(await client.nextDiagnostics(cpp)), ['extar', 'tset']);
+    const commit = await client.open('COMMIT_EDITMSG', 'Fix the wrods\n# Plese enter the message\n', 'git-commit');
+    assert.deepStrictEqual(words(await client.nextDiagnostics(commit)), ['wrods']);
+    const html = await client.open('a.html', '<p class="wrods">extar</p>\n', 'html');
+    assert.deepStrictEqual(words(await client.nextDiagnostics(html)), ['extar']);
+    // Identifiers too, split at their word boundaries; strings no more.
+    client.connection.sendNotification('workspace/didChangeConfiguration',
+      { settings: { tirvak: { check: { identifiers: true, strings: false } } } });
+    const d = await client.nextDiagnostics(cpp);
+    assert.deepStrictEqual(d.map((x) => [x.data.word, x.range.start.character]), [['wrod', 4], ['extar', 27]]);
+    assert.strictEqual(await client.stop(), 0);
+  },
+
   async 'pull diagnostics when the client declares them, and then no push'() {
     const client = new Client({ capabilities: { textDocument: { diagnostic: {} }, workspace: { diagnostics: { refreshSupport: true } } } });
     const result = await client.initialize();

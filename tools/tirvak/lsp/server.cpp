@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "front/source_syntax.h"
 #include "front/text_codec.h"
 #include "tirvak/talv.h"
 #include "tools/tirvak/lsp/transport.h"
@@ -345,10 +346,22 @@ void LspServer::changeSettings(const ClientSettings& given) {
 }
 
 ProseFilter LspServer::filterFor(const std::string& languageId) const {
-  TextFormat format = TextFormat::kPlain;
-  if (languageId == "latex" || languageId == "tex" || languageId == "bibtex") format = TextFormat::kTex;
-  if (languageId == "html" || languageId == "xml") format = TextFormat::kHtml;
-  return ProseFilter(format);
+  if (const tirvak_front::SourceSyntax* syntax = tirvak_front::SourceSyntaxFor(languageId)) {
+    return ProseFilter(syntax, {settings_.comments, settings_.strings, settings_.identifiers});
+  }
+  struct Named {
+    const char* id;
+    TextFormat format;
+  };
+  static const Named kFormats[] = {
+      {"latex", TextFormat::kTex},      {"tex", TextFormat::kTex},          {"bibtex", TextFormat::kTex},
+      {"html", TextFormat::kHtml},      {"xml", TextFormat::kHtml},         {"markdown", TextFormat::kMarkdown},
+      {"git-commit", TextFormat::kCommit}, {"gitcommit", TextFormat::kCommit},
+  };
+  for (const Named& named : kFormats) {
+    if (languageId == named.id) return ProseFilter(named.format);
+  }
+  return ProseFilter(TextFormat::kPlain);
 }
 
 void LspServer::didOpen(const json& params) {

@@ -1,0 +1,61 @@
+// What the filters of the formats share (front/prose_filter.cpp and the
+// files beside it): the filtered line as it is built, and the pieces of
+// text every format reads the same way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "front/text_codec.h"
+
+namespace tirvak_front {
+
+// The filtered line as it is built: kept bytes with the positions of the
+// user's characters they stand for.
+struct ProseOutput {
+  const EngineText& in;
+  EngineText out;
+  bool positions;
+
+  explicit ProseOutput(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {}
+
+  void keep(std::size_t i, char byte) { put(i, byte); }
+  void keep(std::size_t i) { keep(i, in.bytes[i]); }
+  // A run of markup from i on: one blank stands for it.
+  void drop(std::size_t i) {
+    if (out.bytes.empty() || out.bytes.back() != ' ') put(i, ' ');
+  }
+  void put(std::size_t i, char byte) {
+    out.bytes.push_back(byte);
+    if (positions) {
+      out.charIndex.push_back(in.charIndex[i]);
+      out.byteOffset.push_back(in.byteOffset[i]);
+    }
+  }
+  EngineText finish() {
+    if (positions) {
+      out.charIndex.push_back(in.charIndex.back());
+      out.byteOffset.push_back(in.byteOffset.back());
+    }
+    out.displaced = in.displaced;
+    return std::move(out);
+  }
+};
+
+inline bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+inline bool StartsWith(const std::string& text, std::size_t at, std::string_view prefix) {
+  return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Prose at i: an address (a URL, an e-mail address) is left out whole,
+// anything else kept. Returns where the next byte to look at is.
+std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out);
+
+// An HTML entity at i becomes its character (or a blank when the code page
+// has none); returns its length, 0 when no entity stands there.
+std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out);
+
+}  // namespace tirvak_front
