@@ -37,6 +37,8 @@ class CheckedDocument {
   const std::string& text() const { return text_; }
   const std::vector<uint32_t>& lineStarts() const { return starts_; }
   std::string_view line(uint32_t number) const { return LineText(text_, starts_, number); }
+  // The lines whose findings it keeps (as many as the line table holds).
+  std::size_t lineCount() const { return lines_.size(); }
 
   // Replaces the bytes [start, end) (clamped) with replacement.
   void edit(std::size_t start, std::size_t end, std::string_view replacement);

@@ -109,7 +109,6 @@ void ProseFilter::identifier(const std::string& in, std::size_t start, std::size
     if (IsCodeWord(in, piece, k)) continue;
     if (!out.out.bytes.empty() && out.out.bytes.back() != ' ') out.put(piece, ' ');
     for (std::size_t b = piece; b < k; ++b) out.keep(b);
-    out.put(k, ' ');
     any = true;
   }
   if (!any) out.drop(start);

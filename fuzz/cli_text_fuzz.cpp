@@ -8,7 +8,8 @@
 //
 // Then the same bytes, line by line, through the line encoding (UTF-8 or
 // code page 1252 as each line allows) and the prose filters of plain text,
-// TeX and HTML, one filter carrying its state across the lines.
+// TeX, HTML, Markdown, commit messages and the source code of each syntax
+// (identifiers split too), one filter carrying its state across the lines.
 //
 // Checked: the text comes back byte for byte; every engine byte maps to one
 // character of the text, in order, and a character that the engine text
@@ -19,11 +20,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "host/sentence_reader.h"
 #include "front/sentences.h"
 #include "front/prose_filter.h"
+#include "front/source_syntax.h"
 #include "front/text_codec.h"
 #include "front/text_encoding.h"
 
@@ -77,8 +80,16 @@ void CheckSentences(std::string_view engine) {
 
 void CheckFilters(std::string_view text) {
   using tirvak_front::TextFormat;
-  for (TextFormat format : {TextFormat::kPlain, TextFormat::kTex, TextFormat::kHtml}) {
-    tirvak_front::ProseFilter filter(format);
+  std::vector<tirvak_front::ProseFilter> filters;
+  for (TextFormat format : {TextFormat::kPlain, TextFormat::kTex, TextFormat::kHtml, TextFormat::kMarkdown,
+                            TextFormat::kCommit}) {
+    filters.emplace_back(format);
+  }
+  for (const char* language : {"cpp", "rust", "python", "javascript", "go", "java", "shellscript", "yaml", "toml",
+                               "lua"}) {
+    filters.emplace_back(tirvak_front::SourceSyntaxFor(language), tirvak_front::SourceParts{true, true, true});
+  }
+  for (tirvak_front::ProseFilter& filter : filters) {
     tirvak_front::TextEncoding encoding;
     std::string error;
     FUZZ_CHECK(encoding.open("", &error));

@@ -265,6 +265,35 @@ void CliTextSeeds(const std::filesystem::path& dir) {
                      "<script>x\n</script><style>y</style>\n");
 }
 
+std::string Frame(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+void LspSeeds(const std::filesystem::path& dir) {
+  const std::string uri = R"("textDocument":{"uri":"file:///a.md"})";
+  Write(dir, "session",
+        std::string(1, '\0') +
+            Frame(R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{)" + uri.substr(0, uri.size() - 1) +
+                  R"(,"version":2},"contentChanges":[{"range":{"start":{"line":1,"character":3},"end":{"line":1,"character":4}},"text":"x\r\ny"}]}})") +
+            Frame(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{)" + uri +
+                  R"(,"range":{"start":{"line":0,"character":0},"end":{"line":9,"character":0}},"context":{"diagnostics":[]}}})") +
+            Frame(R"({"jsonrpc":"2.0","id":3,"method":"workspace/executeCommand","params":{"command":"tirvak.ignoreInDocument","arguments":["file:///a.md","b"]}})") +
+            Frame(R"({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":{"tirvak":{"severity":"hint","check":{"identifiers":true}}}}})") +
+            Frame(R"({"jsonrpc":"2.0","id":4,"method":"textDocument/diagnostic","params":{)" + uri + "}}") +
+            Frame(R"({"jsonrpc":"2.0","id":5,"method":"shutdown"})") + Frame(R"({"jsonrpc":"2.0","method":"exit"})"));
+  Write(dir, "bad-frames",
+        std::string(1, '\0') + "Content-Length: 5\r\n\r\n{\"a\":Content-Length: -1\r\n\r\nnoise\r\n\r\n" +
+            "Content-Length: 99999999999999999999999\r\n\r\n" + Frame("[]") + Frame("{\"id\":{}}") +
+            "Content-Type: x\r\n\r\n" + Frame(R"({"jsonrpc":"2.0","id":9,"method":"textDocument/didOpen","params":7})"));
+  // Edits: a unit byte, start line and column, end line and column, the
+  // new text (a length byte, then its bytes).
+  std::string text = "a\xc3\xa9\r\n\xf0\x9f\x98\x80" "b\rc\n";
+  Write(dir, "edits", std::string(1, '\1') + static_cast<char>(text.size()) + text +
+                          std::string("\1\1\1\1\2", 5) + std::string("\1\n", 2) +
+                          std::string("\0\0\2\3\0", 5) + std::string("\2\xff\r", 3) +
+                          std::string("\1\x09\x09\0\0", 5) + std::string("\0", 1));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -281,5 +310,6 @@ int main(int argc, char** argv) {
   HostValuesSeeds(dir / "host_values_fuzz");
   BlockCommandsSeeds(dir / "block_commands_fuzz");
   CliTextSeeds(dir / "cli_text_fuzz");
+  LspSeeds(dir / "lsp_message_fuzz");
   return 0;
 }
