@@ -39,9 +39,8 @@ void Messages(const std::string& stream) {
   tirvak_front::Settings settings;
   settings.pluginPath = "/nonexistent/tirvak-plugin.so";
   std::size_t answers = 0;
-  tirvak_lsp::LspServer server(settings, [&](const nlohmann::json& message) {
-    FUZZ_CHECK(message.is_object());
-    (void)message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  tirvak_lsp::LspServer server(settings, [&](const std::string& message) {
+    FUZZ_CHECK(nlohmann::json::parse(message, nullptr, false).is_object());
     ++answers;
   });
   server.handle(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})");
@@ -58,6 +57,8 @@ void Messages(const std::string& stream) {
     } else {
       server.handle(body);
       server.flush();
+      while (server.idle()) {
+      }
     }
     if (server.exited()) return;
   }

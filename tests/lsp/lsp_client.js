@@ -43,6 +43,10 @@ class Client {
     this.refreshes = 0;
     this.messages = [];
     this.connection.onNotification('textDocument/publishDiagnostics', (params) => {
+      // Diagnostics come first with the suggestions the server knows, and
+      // again once it has found the rest: the tests take the whole ones.
+      this.publications = (this.publications || 0) + 1;
+      if (params.diagnostics.some((d) => !d.data || !d.data.suggestions)) return;
       this.published.set(params.uri, params.diagnostics);
       const waiting = this.waiters;
       this.waiters = [];

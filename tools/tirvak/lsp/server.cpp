@@ -69,17 +69,21 @@ std::vector<std::string> ReadWords(const std::string& path) {
 
 }  // namespace
 
-LspServer::LspServer(const tirvak_front::Settings& settings, std::function<void(const json&)> send)
+LspServer::LspServer(const tirvak_front::Settings& settings, std::function<void(const std::string&)> send)
     : send_(std::move(send)), base_(settings) {}
+
+void LspServer::sendJson(const json& message) {
+  send_(message.dump(-1, ' ', false, json::error_handler_t::replace));
+}
 
 LspServer::~LspServer() = default;
 
 void LspServer::reply(const json& id, json result) {
-  send_({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+  sendJson({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
 }
 
 void LspServer::replyError(const json& id, int code, const std::string& message) {
-  send_({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+  sendJson({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
 void LspServer::badFrame(const std::string& why) { replyError(nullptr, kParseError, why); }
@@ -160,7 +164,7 @@ void LspServer::request(const json& id, const std::string& method, const json& p
       reply(id, std::move(result));
     }
   } else if (method == "textDocument/diagnostic") {
-    reply(id, pullDiagnostics(params));
+    send_(pullDiagnostics(id, params));
   } else {
     replyError(id, kMethodNotFound, "unknown method " + method);
   }
@@ -222,7 +226,7 @@ void LspServer::askConfiguration() {
   if (!abilities_.configuration) return;
   int64_t id = nextRequest_++;
   pendingRequests_[id] = "workspace/configuration";
-  send_({{"jsonrpc", "2.0"},
+  sendJson({{"jsonrpc", "2.0"},
          {"id", id},
          {"method", "workspace/configuration"},
          {"params", {{"items", json::array({{{"section", "tirvak"}}})}}}});
@@ -232,16 +236,17 @@ bool LspServer::openChecker() {
   // The old checker goes first: one plug-in session at a time.
   checker_.reset();
   suggestions_.clear();
+  fragments_.clear();
   auto checker = std::make_unique<PluginChecker>();
   checkerError_.clear();
   if (!checker->open(settings_.checker, &checkerError_)) {
-    send_({{"jsonrpc", "2.0"},
+    sendJson({{"jsonrpc", "2.0"},
            {"method", "window/showMessage"},
            {"params", {{"type", 1}, {"message", "tirvak: " + checkerError_}}}});
     return false;
   }
   if (!checker->warning().empty()) {
-    send_({{"jsonrpc", "2.0"},
+    sendJson({{"jsonrpc", "2.0"},
            {"method", "window/showMessage"},
            {"params", {{"type", 2}, {"message", "tirvak: " + checker->warning()}}}});
   }
@@ -399,7 +404,7 @@ void LspServer::didClose(const json& params) {
   if (it == documents_.end()) return;
   // The client forgets the diagnostics of a closed document only when told.
   if (!abilities_.pullDiagnostics) {
-    send_({{"jsonrpc", "2.0"},
+    sendJson({{"jsonrpc", "2.0"},
            {"method", "textDocument/publishDiagnostics"},
            {"params", {{"uri", uri}, {"diagnostics", json::array()}}}});
   }
@@ -410,75 +415,125 @@ bool LspServer::recheck(Document& document) {
   return checker_ && document.checked->recheck(*checker_);
 }
 
-const std::vector<std::string>& LspServer::suggestionsFor(const std::string& word, const std::string& rep) {
+const std::vector<std::string>* LspServer::suggestionsFor(const std::string& word, const std::string& rep,
+                                                          bool compute) {
   std::string key = word + '\0' + rep;
   auto it = suggestions_.find(key);
-  if (it != suggestions_.end()) return it->second;
+  if (it != suggestions_.end()) return &it->second;
+  if (!compute) return nullptr;
   std::vector<std::string> words = checker_ ? checker_->suggest(word, rep) : std::vector<std::string>{};
   if (words.size() > kDataSuggestions) words.resize(kDataSuggestions);
   for (std::string& suggestion : words) suggestion = tirvak_front::ToUtf8(suggestion);
-  return suggestions_.emplace(std::move(key), std::move(words)).first->second;
+  return &suggestions_.emplace(std::move(key), std::move(words)).first->second;
 }
 
-std::vector<Diagnostic> LspServer::diagnostics(Document& document) {
+bool LspServer::describe(const LineFinding& finding, Diagnostic* d, bool compute) {
+  d->severity = settings_.severity;
+  d->word = tirvak_front::ToUtf8(finding.word);
+  const std::string other = tirvak_front::ToUtf8(finding.other);
+  const bool caseOnly = finding.other != finding.word &&
+                        tirvak_front::LowerCp1252(finding.other) == tirvak_front::LowerCp1252(finding.word);
+  const std::vector<std::string>* suggestions = nullptr;
+  switch (finding.status) {
+    case CHECK_DOUBLED_WORD:
+      d->code = "doubled-word";
+      d->message = Quoted(d->word) + " is written twice";
+      return true;
+    case CHECK_AUTO_CHANGE:
+      d->code = "auto-change";
+      d->message = Quoted(d->word) + " is usually written " + Quoted(other);
+      d->suggestions = {other};
+      return true;
+    case CHECK_CONDITIONAL_CHANGE:
+      d->code = "conditional-change";
+      d->message = Quoted(d->word) + " may be meant as " + Quoted(other);
+      suggestions = suggestionsFor(finding.word, finding.other, compute);
+      break;
+    default:
+      if (finding.status == CHECK_UNCAPPED || finding.status == CHECK_MIXED_CASE || caseOnly) {
+        d->code = "capitalisation";
+        d->message = Quoted(d->word) + " is written " + Quoted(other);
+        d->suggestions = {other};
+        return true;
+      }
+      d->code = "misspelled";
+      d->message = Quoted(d->word) + " is not in the dictionary";
+      suggestions = suggestionsFor(finding.word, "", compute);
+      break;
+  }
+  if (suggestions == nullptr) return false;
+  d->suggestions = *suggestions;
+  return true;
+}
+
+std::vector<Diagnostic> LspServer::diagnostics(Document& document, const TextRange* within) {
   std::vector<Diagnostic> out;
   recheck(document);
   const CheckedDocument& checked = *document.checked;
   checked.forEachFinding([&](uint32_t line, const LineFinding& finding) {
+    if (within != nullptr && (line < within->start.line || line > within->end.line)) return;
     std::string_view text = checked.line(line);
     Diagnostic d;
     d.range.start = {line, tirvak_front::ColumnOfByte(text, finding.start, unit_)};
     d.range.end = {line, tirvak_front::ColumnOfByte(text, finding.end, unit_)};
-    d.severity = settings_.severity;
-    d.word = tirvak_front::ToUtf8(finding.word);
-    const std::string other = tirvak_front::ToUtf8(finding.other);
-    const bool caseOnly = finding.other != finding.word &&
-                          tirvak_front::LowerCp1252(finding.other) == tirvak_front::LowerCp1252(finding.word);
-    switch (finding.status) {
-      case CHECK_DOUBLED_WORD:
-        d.code = "doubled-word";
-        d.message = Quoted(d.word) + " is written twice";
-        break;
-      case CHECK_AUTO_CHANGE:
-        d.code = "auto-change";
-        d.message = Quoted(d.word) + " is usually written " + Quoted(other);
-        d.suggestions = {other};
-        break;
-      case CHECK_CONDITIONAL_CHANGE:
-        d.code = "conditional-change";
-        d.message = Quoted(d.word) + " may be meant as " + Quoted(other);
-        d.suggestions = suggestionsFor(finding.word, finding.other);
-        break;
-      case CHECK_UNCAPPED:
-      case CHECK_MIXED_CASE:
-        d.code = "capitalisation";
-        d.message = Quoted(d.word) + " is written " + Quoted(other);
-        d.suggestions = {other};
-        break;
-      default:
-        if (caseOnly) {
-          d.code = "capitalisation";
-          d.message = Quoted(d.word) + " is written " + Quoted(other);
-          d.suggestions = {other};
-        } else {
-          d.code = "misspelled";
-          d.message = Quoted(d.word) + " is not in the dictionary";
-          d.suggestions = suggestionsFor(finding.word, "");
-        }
-        break;
-    }
+    describe(finding, &d, /*compute=*/true);
     out.push_back(std::move(d));
   });
   return out;
 }
 
+std::string LspServer::diagnosticsJson(Document& document, bool* complete) {
+  // Built as text: a long document's diagnostics are sent after every
+  // edit, and most of each one (its message and data) is the same every
+  // time, kept by the finding it describes.
+  recheck(document);
+  *complete = true;
+  std::string out = "[";
+  const std::string severity = std::to_string(settings_.severity);
+  const CheckedDocument& checked = *document.checked;
+  checked.forEachFinding([&](uint32_t line, const LineFinding& finding) {
+    std::string key = std::to_string(finding.status) + '\0' + finding.word + '\0' + finding.other;
+    auto it = fragments_.find(key);
+    std::string fragment;
+    if (it == fragments_.end()) {
+      Diagnostic d;
+      bool whole = describe(finding, &d, /*compute=*/false);
+      json body = {{"code", d.code}, {"message", d.message}, {"data", {{"word", d.word}}}};
+      if (whole) body["data"]["suggestions"] = d.suggestions;
+      fragment = body.dump(-1, ' ', false, json::error_handler_t::replace);
+      fragment = fragment.substr(1, fragment.size() - 2);
+      if (whole) {
+        fragments_.emplace(std::move(key), fragment);
+      } else {
+        *complete = false;
+      }
+    }
+    const std::string& inner = it == fragments_.end() ? fragment : it->second;
+    std::string_view text = checked.line(line);
+    const std::string number = std::to_string(line);
+    if (out.size() > 1) out += ',';
+    out += R"({"range":{"start":{"line":)" + number + R"(,"character":)" +
+           std::to_string(tirvak_front::ColumnOfByte(text, finding.start, unit_)) + R"(},"end":{"line":)" + number +
+           R"(,"character":)" + std::to_string(tirvak_front::ColumnOfByte(text, finding.end, unit_)) +
+           R"(}},"severity":)" + severity + R"(,"source":"tirvak",)" + inner + "}";
+  });
+  return out + "]";
+}
+
 void LspServer::publish(const std::string& uri, Document& document) {
-  json items = json::array();
-  for (const Diagnostic& d : diagnostics(document)) items.push_back(ToJson(d));
-  send_({{"jsonrpc", "2.0"},
-         {"method", "textDocument/publishDiagnostics"},
-         {"params", {{"uri", uri}, {"diagnostics", std::move(items)}}}});
+  bool complete = true;
+  std::string items = diagnosticsJson(document, &complete);
+  send_(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
+        json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + R"(,"diagnostics":)" + items + "}}");
   document.pending = false;
+  document.incomplete = !complete;
+}
+
+void LspServer::refresh() {
+  if (!abilities_.diagnosticRefresh) return;
+  int64_t id = nextRequest_++;
+  pendingRequests_[id] = "workspace/diagnostic/refresh";
+  sendJson({{"jsonrpc", "2.0"}, {"id", id}, {"method", "workspace/diagnostic/refresh"}});
 }
 
 void LspServer::flush() {
@@ -493,22 +548,53 @@ void LspServer::flush() {
       publish(uri, document);
     }
   }
-  if (any && abilities_.pullDiagnostics && abilities_.diagnosticRefresh) {
-    int64_t id = nextRequest_++;
-    pendingRequests_[id] = "workspace/diagnostic/refresh";
-    send_({{"jsonrpc", "2.0"}, {"id", id}, {"method", "workspace/diagnostic/refresh"}});
-  }
+  if (any && abilities_.pullDiagnostics) refresh();
 }
 
-json LspServer::pullDiagnostics(const json& params) {
+bool LspServer::idle() {
+  // Suggestions take far longer than the check: diagnostics go out first
+  // with the suggestions already known, and the rest are found here while
+  // the client sends nothing, a few words at a time, each document sent
+  // again once all of its are known.
+  constexpr int kWordsPerTurn = 4;
+  for (auto& [uri, document] : documents_) {
+    if (!document.incomplete) continue;
+    int found = 0;
+    bool missing = false;
+    document.checked->forEachFinding([&](uint32_t, const LineFinding& finding) {
+      if (missing) return;
+      Diagnostic d;
+      if (describe(finding, &d, /*compute=*/false)) return;
+      if (found == kWordsPerTurn) {
+        missing = true;
+        return;
+      }
+      describe(finding, &d, /*compute=*/true);
+      ++found;
+    });
+    if (missing) return true;
+    document.incomplete = false;
+    if (abilities_.pullDiagnostics) {
+      refresh();
+    } else {
+      publish(uri, document);
+    }
+    return true;
+  }
+  return false;
+}
+
+std::string LspServer::pullDiagnostics(const json& id, const json& params) {
   const std::string uri = params.at("textDocument").at("uri").get<std::string>();
-  json items = json::array();
+  std::string items = "[]";
   auto it = documents_.find(uri);
   if (it != documents_.end()) {
-    for (const Diagnostic& d : diagnostics(it->second)) items.push_back(ToJson(d));
+    bool complete = true;
+    items = diagnosticsJson(it->second, &complete);
     it->second.pending = false;
+    it->second.incomplete = !complete;
   }
-  return {{"kind", "full"}, {"items", std::move(items)}};
+  return R"({"jsonrpc":"2.0","id":)" + id.dump() + R"(,"result":{"kind":"full","items":)" + items + "}}";
 }
 
 json LspServer::codeActions(const json& params) {
@@ -520,7 +606,7 @@ json LspServer::codeActions(const json& params) {
   auto before = [](TextPosition a, TextPosition b) {
     return a.line < b.line || (a.line == b.line && a.column < b.column);
   };
-  for (const Diagnostic& d : diagnostics(it->second)) {
+  for (const Diagnostic& d : diagnostics(it->second, &range)) {
     // The diagnostics the range touches (a cursor at either end included).
     if (before(d.range.end, range.start) || before(range.end, d.range.start)) continue;
     const json diagnostic = ToJson(d);
@@ -581,6 +667,7 @@ std::string LspServer::workspaceFolderFor(const std::string& uri) const {
 
 void LspServer::wordsChanged(const std::string& cp1252) {
   suggestions_.clear();
+  fragments_.clear();
   const std::string lower = tirvak_front::LowerCp1252(cp1252);
   for (auto& [uri, document] : documents_) {
     document.checked->invalidateWord(lower);
@@ -651,11 +738,8 @@ int RunLsp(const tirvak_front::Settings& settings) {
   // A client that goes away mid-write must not kill the server unheard.
   signal(SIGPIPE, SIG_IGN);
   bool writable = true;
-  LspServer server(settings, [&](const json& message) {
-    if (writable) {
-      writable = WriteMessage(STDOUT_FILENO,
-                              message.dump(-1, ' ', false, json::error_handler_t::replace));
-    }
+  LspServer server(settings, [&](const std::string& message) {
+    if (writable) writable = WriteMessage(STDOUT_FILENO, message);
   });
   MessageReader reader(STDIN_FILENO);
   std::string body;
@@ -665,6 +749,7 @@ int RunLsp(const tirvak_front::Settings& settings) {
     // ends with the client's process.
     while (!reader.waiting(0)) {
       server.flush();
+      if (server.idle()) continue;
       while (!reader.waiting(1000)) {
         if (server.clientProcess() > 0 && kill(server.clientProcess(), 0) != 0 && errno == ESRCH) return 1;
       }

@@ -24,8 +24,8 @@ inline constexpr const char* kWorkspaceDictionary = ".tirvak-words";
 
 class LspServer {
  public:
-  // send writes one message to the client.
-  LspServer(const tirvak_front::Settings& settings, std::function<void(const json&)> send);
+  // send writes one message (its JSON text) to the client.
+  LspServer(const tirvak_front::Settings& settings, std::function<void(const std::string&)> send);
   ~LspServer();
 
   // Handles one message's body (any bytes).
@@ -35,6 +35,9 @@ class LspServer {
   // Checks and publishes what edits left waiting; the transport calls it
   // when no message is waiting, so a burst of edits is checked once.
   void flush();
+  // Work done while the client sends nothing (the suggestions not yet
+  // known); true when some was done and more may be left.
+  bool idle();
 
   bool exited() const { return exited_; }
   int exitStatus() const { return shutdown_ ? 0 : 1; }
@@ -47,6 +50,7 @@ class LspServer {
     std::string languageId;
     std::string path;  // the local file, when the URI names one
     bool pending = false;  // changed since diagnostics were last sent
+    bool incomplete = false;  // sent without some of its suggestions
   };
   struct Effective {  // the settings in force
     tirvak_front::Settings checker;
@@ -55,6 +59,7 @@ class LspServer {
     std::vector<std::string> ignoreWords;
   };
 
+  void sendJson(const json& message);
   void request(const json& id, const std::string& method, const json& params);
   void notification(const std::string& method, const json& params);
   void response(const json& message);
@@ -67,21 +72,29 @@ class LspServer {
   void didClose(const json& params);
   json codeActions(const json& params);
   json executeCommand(const json& params, bool* failed, std::string* error);
-  json pullDiagnostics(const json& params);
+  std::string pullDiagnostics(const json& id, const json& params);
   void changeSettings(const ClientSettings& settings);
   void askConfiguration();
 
   bool openChecker();
   tirvak_front::ProseFilter filterFor(const std::string& languageId) const;
-  std::vector<Diagnostic> diagnostics(Document& document);
-  const std::vector<std::string>& suggestionsFor(const std::string& word, const std::string& rep);
+  // A finding described; false when its suggestions are not known yet
+  // (and compute is false).
+  bool describe(const tirvak_front::LineFinding& finding, Diagnostic* d, bool compute);
+  // The diagnostics of the lines a range spans (every line: null), with
+  // all their suggestions.
+  std::vector<Diagnostic> diagnostics(Document& document, const TextRange* within);
+  // The JSON array of a document's diagnostics, with the suggestions known.
+  std::string diagnosticsJson(Document& document, bool* complete);
+  const std::vector<std::string>* suggestionsFor(const std::string& word, const std::string& rep, bool compute);
   void publish(const std::string& uri, Document& document);
+  void refresh();
   void wordsChanged(const std::string& cp1252);
   std::string workspaceFolderFor(const std::string& uri) const;
   void loadWorkspaceWords();
   bool recheck(Document& document);
 
-  std::function<void(const json&)> send_;
+  std::function<void(const std::string&)> send_;
   tirvak_front::Settings base_;
   ClientSettings client_;
   Effective settings_;
@@ -92,6 +105,9 @@ class LspServer {
   std::map<std::string, Document> documents_;
   std::vector<std::string> folders_;  // workspace folders, as local paths
   std::unordered_map<std::string, std::vector<std::string>> suggestions_;
+  // The JSON of a finding's code, message and data, by its status, word and
+  // other word; only those with their suggestions.
+  std::unordered_map<std::string, std::string> fragments_;
   std::map<int64_t, std::string> pendingRequests_;  // our requests to the client, by id
   int64_t nextRequest_ = 1;
   int clientProcess_ = 0;
