@@ -106,12 +106,58 @@ TEST(SpellingVariants, ARuleAppliesOnlyBetweenItsNeighbours) {
       {"centred", kAmerican, "centerd"}, // re/er ends the word or comes before s
       {"are", kAmerican, "aer"},         // after a consonant only
       {"color", kAmerican, "colour"},    // the rules go one way for each target
+      {"hour", kAmerican, "hor"},        // -our/-or needs two letters before it
+      {"polling", kAmerican, "poling"},  // doubled l needs a stem of two syllables
+      {"poling", kBritish, "polling"},
+      {"heroes", kAmerican, "heres"},    // oe/e not before a final s or d
+      {"toed", kAmerican, "ted"},
+      {"imprescriptible", kAmerican, "imperscriptible"},  // only a final s after -re
+      {"pre", kAmerican, "per"},         // not after p
+      {"probeable", kAmerican, "probable"},
+      {"walk-throughs", kAmerican, "walk-throws"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChangesTo(c.word, c.target, c.spelling), 0) << c.word << " -> " << c.spelling;
   }
   EXPECT_TRUE(english::SpellingVariants("the", kAmerican).empty());
   EXPECT_TRUE(english::SpellingVariants("", kBritish).empty());
+}
+
+TEST(SpellingVariants, NeighboursMatchTheirAlternatives) {
+  const struct {
+    const char* alternatives;
+    const char* text;
+    bool before;
+    bool matches;
+  } cases[] = {
+      {"", "anything", true, true},
+      {"", "", false, true},
+      {"LL", "col", true, true},
+      {"LL", "h", true, false},
+      {"LL", "a-", true, false},
+      {"^ C", "", true, true},
+      {"^ C", "p", true, true},
+      {"^ C", "a", true, false},
+      {"^", "x", true, false},
+      {"$ s$", "", false, true},
+      {"$ s$", "s", false, true},
+      {"$ s$", "se", false, false},
+      {"e i a", "ation", false, true},
+      {"e i a", "ou", false, false},
+      {"$ s$ ment ful", "ments", false, true},
+      {"$ s$ ment ful", "men", false, false},
+      {"VW VCW VCCW", "trave", true, true},
+      {"VW VCW VCCW", "fue", true, true},
+      {"VW VCW VCCW", "pa", true, false},
+      {"VW VCW VCCW", "bou", true, false},
+      {"  e  ", "e", false, true},
+      {"d$ s$", "d", false, true},
+      {"d$ s$", "dema", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(english::NeighboursMatch(c.alternatives, c.text, c.before), c.matches)
+        << '"' << c.alternatives << "\" " << c.text << (c.before ? " before" : " after");
+  }
 }
 
 TEST(SpellingVariants, AWordOfManyPlacesGivesABoundedNumber) {
@@ -140,7 +186,8 @@ TEST(SpellingVariants, ChoosesOneTargetWordPerListWord) {
   std::string list =
       "colour\n"
       "colour\n"              // repeated
-      "tour\n"                // the target accepts it
+      "flour\n"               // the target accepts it
+      "Harbour\n"             // a name
       "the\n"                 // no rule applies
       "labour\n"              // labor is no target word
       "colour's\n"            // unreachable
@@ -153,13 +200,14 @@ TEST(SpellingVariants, ChoosesOneTargetWordPerListWord) {
       "\n";
   english::VariantChoice choice = english::ChooseVariantPairs(
       list, kAmerican,
-      Judge({"color", "center", "fetoet", "faetet", "pedet", "color\xE9", "the", "tour"}));
+      Judge({"color", "center", "fetoet", "faetet", "pedet", "color\xE9", "the", "flour"}));
   std::vector<std::pair<std::string, std::string>> got;
   for (const english::TypoPair& p : choice.pairs) got.emplace_back(p.typo, p.correction);
   std::vector<std::pair<std::string, std::string>> expected = {
       {"colour", "color"}, {"centre", "center"}, {"paedoet", "pedet"}, {"colour\xE9", "color\xE9"}};
   EXPECT_EQ(got, expected);
-  EXPECT_EQ(choice.words, 12u);
+  EXPECT_EQ(choice.words, 13u);
+  EXPECT_EQ(choice.names, 1u);
   EXPECT_EQ(choice.repeated, 1u);
   EXPECT_EQ(choice.noRule, 1u);
   EXPECT_EQ(choice.sourceAccepted, 3u);

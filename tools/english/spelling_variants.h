@@ -18,17 +18,27 @@ namespace english {
 enum class Spelling { kBritish, kAmerican };
 
 // One difference of spelling, the same string in both directions: the
-// British pattern in place of the American one, or the reverse. `before` and
-// `after` list the characters that may stand next to the pattern in the word
-// the rule is applied to ('^' the word's start, '$' its end); an empty list
-// allows anything. They lie outside both patterns, so a rule reads the same
-// way round in both directions.
+// British pattern in place of the American one, or the reverse, where the
+// word the rule is applied to holds what `before` and `after` ask next to the
+// pattern and nothing `except` names after it. Each of the three is a list of
+// alternatives parted by spaces (an empty list asks for nothing): `before`
+// alternatives end where the pattern starts, `after` and `except` ones start
+// where it ends. In an alternative a lower-case letter or other character
+// stands for itself, V for a vowel (a e i o u), W for a vowel but u, C for a
+// consonant, L for any letter, '^' for the word's start and '$' for its end.
+// The neighbours lie outside both patterns, so a rule reads the same way round
+// in both directions.
 struct SpellingRule {
   std::string_view british;
   std::string_view american;
   std::string_view before;
   std::string_view after;
+  std::string_view except;
 };
+
+// True when `text` (the part of a word before a pattern when `before`, else
+// the part after it) matches one of the alternatives (true for none).
+bool NeighboursMatch(std::string_view alternatives, std::string_view text, bool before);
 
 // The rules, in the order they are tried at one place in a word.
 const std::vector<SpellingRule>& SpellingRules();
@@ -50,6 +60,7 @@ struct VariantChoice {
   std::size_t words = 0;        // words of the other country's list read
   std::size_t unstorable = 0;   // not in code page 1252 or not a lexicon word
   std::size_t noRule = 0;       // no rule applies
+  std::size_t names = 0;        // capitalised: a name keeps its spelling (Alexandre)
   std::size_t sourceAccepted = 0;  // accepted by the target lexicon, unreachable, or
                                    // not accepted by the other lexicon
   std::size_t noVariantAccepted = 0;  // no spelling the rules give is a target word
@@ -65,7 +76,7 @@ struct VariantJudge {
 };
 
 // Reads the other country's word list (UTF-8, one a line) and keeps, for
-// each word that the other lexicon accepts and the target lexicon reports as
+// each word with no capital first letter that the other lexicon accepts and the target lexicon reports as
 // a reachable misspelling, the pair of it and the one spelling the rules give
 // that the target lexicon accepts with the fewest changes; when two tie, the
 // word gets no pair, as a conditional change offers one replacement.

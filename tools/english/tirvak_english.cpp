@@ -188,12 +188,12 @@ bool AddVariants(const LexiconJudge& target, const std::string& listPath,
     }
   }
   std::printf(
-      "%s: %zu spelling variants from %zu words (also a misspelling of codespell %zu; left out: "
-      "no rule applies %zu, accepted or unreachable %zu, no variant a word %zu, two variants "
-      "%zu, not storable %zu, repeated %zu)\n",
-      listPath.c_str(), choice.pairs.size() - both, choice.words, both, choice.noRule,
-      choice.sourceAccepted, choice.noVariantAccepted, choice.ambiguous, choice.unstorable,
-      choice.repeated);
+      "  and %zu spellings of %zu words of %s (also a codespell misspelling %zu; left out: names "
+      "%zu, no rule applies %zu, accepted or unreachable %zu, no variant a word %zu, two "
+      "variants %zu, not storable %zu, repeated %zu)\n",
+      choice.pairs.size() - both, choice.words, listPath.c_str(), both, choice.names,
+      choice.noRule, choice.sourceAccepted, choice.noVariantAccepted, choice.ambiguous,
+      choice.unstorable, choice.repeated);
   return true;
 }
 
