@@ -111,6 +111,8 @@ TEST(SpellingVariants, ARuleAppliesOnlyBetweenItsNeighbours) {
       {"poling", kBritish, "polling"},
       {"heroes", kAmerican, "heres"},    // oe/e not before a final s or d
       {"toed", kAmerican, "ted"},
+      {"spaed", kAmerican, "sped"},
+      {"mise", kAmerican, "mize"},       // -ise/-ize needs two letters before it
       {"imprescriptible", kAmerican, "imperscriptible"},  // only a final s after -re
       {"pre", kAmerican, "per"},         // not after p
       {"probeable", kAmerican, "probable"},

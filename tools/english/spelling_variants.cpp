@@ -104,8 +104,9 @@ bool NeighboursMatch(std::string_view alternatives, std::string_view text, bool 
 // reading the pairs the rules give over both countries' word lists, where
 // looser rules turned words that merely hold a pattern into other words:
 // hour, dour and pour under -our/-or, poling and taller under -l-/-ll-,
-// heroes and toed under oe/e, walk-throughs under -ough/-ow, probeable under
-// -eable/-able, imprescriptible under -re/-er.
+// heroes, toed and spaed under oe/e and ae/e, mise under -ise/-ize,
+// walk-throughs under -ough/-ow, probeable under -eable/-able,
+// imprescriptible under -re/-er.
 const std::vector<SpellingRule>& SpellingRules() {
   // Doubled l before an ending, after a stem of two syllables or more:
   // travelled, dialled, equalled, woollen, but not polling, taller, walled.
@@ -117,13 +118,13 @@ const std::vector<SpellingRule>& SpellingRules() {
       {"red", "ered", "t b v g h c", "$", ""},        // centred, manoeuvred
       {"ring", "ering", "t b v g h c", "$", ""},      // centring, manoeuvring
       {"ence", "ense", "L", "", ""},                  // defence, offences, licence
-      {"is", "iz", "L", "e i a", ""},                 // realise, realising, organisation
+      {"is", "iz", "LL", "e i a", ""},                // realise, realising, organisation
       {"ys", "yz", "l", "e i", ""},                   // analyse, paralysing
       {"ogue", "og", "l", "$ s$", ""},                // catalogue, dialogues
       {"ogu", "og", "l", "e i", ""},                  // catalogued, cataloguing
       {"ll", "l", kLongStem, "e i o", ""},            // travelled, traveller, counsellor
       {"l", "ll", "W", "$ s$ ment ful", ""},          // fulfil, enrols, instalment, skilful
-      {"ae", "e", "^ C", "L", ""},                    // paediatric, anaemia, aeon
+      {"ae", "e", "^ C", "L", "d$"},                  // paediatric, anaemia, aeon
       {"oe", "e", "^ C", "L", "d$ s$"},               // oestrogen, foetus, manoeuvre
       {"amme", "am", "r", "$ s$", ""},                // programme, kilogrammes
       {"oul", "ol", "m", "d t", ""},                  // mould, smoulder, moult
