@@ -202,7 +202,7 @@ TEST(SpellingVariants, ChoosesOneTargetWordPerListWord) {
       "\n";
   english::VariantChoice choice = english::ChooseVariantPairs(
       list, kAmerican,
-      Judge({"color", "center", "fetoet", "faetet", "pedet", "color\xE9", "the", "flour"}));
+      Judge({"color", "center", "fetoet", "faetet", "pedet", "color\xE9", "flour"}));
   std::vector<std::pair<std::string, std::string>> got;
   for (const english::TypoPair& p : choice.pairs) got.emplace_back(p.typo, p.correction);
   std::vector<std::pair<std::string, std::string>> expected = {

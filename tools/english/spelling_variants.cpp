@@ -166,13 +166,15 @@ VariantChoice ChooseVariantPairs(std::string_view otherList, Spelling target,
       ++choice.names;
       return;
     }
+    // Most words are both countries'; the one lookup that says so comes
+    // before the spellings, which can be hundreds.
+    if (!judge.target.isReachableMisspelling(word) || !judge.isOtherWord(word)) {
+      ++choice.sourceAccepted;
+      return;
+    }
     std::vector<SpellingVariant> variants = SpellingVariants(word, target);
     if (variants.empty()) {
       ++choice.noRule;
-      return;
-    }
-    if (!judge.target.isReachableMisspelling(word) || !judge.isOtherWord(word)) {
-      ++choice.sourceAccepted;
       return;
     }
     // Different rules can reach one spelling; it counts with its fewest.
