@@ -4,7 +4,7 @@
 // one-character edit to the new diagnostics, and the memory each open
 // document costs beyond the server's base, as a multiple of its size.
 //
-//   NODE_PATH=deps/lsp-client/node_modules node bench/lsp_bench.js [TIRVAK] [PEER_DIR]
+//   NODE_PATH=deps/lsp-client/node_modules node bench/lsp_bench.js [TIRVAK] [PEER_DIR] [LINES]
 //
 // TIRVAK: the program (default build-release/bin/tirvak, else build/bin/tirvak).
 // PEER_DIR: a directory where npm installed unified-language-server, remark,
@@ -26,7 +26,9 @@ if (!tirvak) {
   if (!fs.existsSync(tirvak)) tirvak = path.join(root, 'build/bin/tirvak');
 }
 const peerDir = process.argv[3] && path.resolve(process.argv[3]);
-const kLines = 10000;
+// The peer takes seconds for a few hundred lines: LINES makes the files
+// shorter so that both can be compared on the same ones.
+const kLines = Number(process.argv[4] || 10000);
 
 function prose() {
   const text = cp.execSync('zcat /usr/share/doc/jargon-text/jargon.txt.gz', { maxBuffer: 1 << 26 }).toString('latin1');
@@ -104,19 +106,31 @@ async function session(command, args, cwd, capabilities = {}) {
   });
   connection.onRequest('workspace/configuration', (p) => p.items.map(() => null));
   connection.listen();
-  await connection.sendRequest('initialize', {
+  const result = await connection.sendRequest('initialize', {
     processId: process.pid, rootUri: 'file://' + cwd,
     workspaceFolders: [{ uri: 'file://' + cwd, name: 'bench' }], capabilities,
   });
   connection.sendNotification('initialized', {});
-  const next = (uri) => new Promise((resolve) => waiting.set(uri, resolve));
+  // A server that takes whole texts only (textDocumentSync 1) gets them.
+  const sync = result.capabilities.textDocumentSync;
+  const fullSync = sync === 1 || (sync && sync.change === 1);
+  const texts = new Map();
+  // A server that says nothing within two minutes is given up on.
+  const next = (uri) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no diagnostics for ' + uri + ' within 120 s')), 120000);
+    waiting.set(uri, (n) => { clearTimeout(timer); resolve(n); });
+  });
   return {
     child,
     async open(uri, languageId, text) {
       const done = next(uri);
-      const settled = new Promise((resolve) => settling.set(uri, resolve));
+      const settled = new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('no whole diagnostics for ' + uri)), 300000);
+        settling.set(uri, () => { clearTimeout(timer); resolve(); });
+      });
       const start = process.hrtime.bigint();
       const cpu = cpuMs(child.pid);
+      texts.set(uri, text);
       connection.sendNotification('textDocument/didOpen', { textDocument: { uri, languageId, version: 1, text } });
       const count = await done;
       const ms = Number(process.hrtime.bigint() - start) / 1e6;
@@ -129,10 +143,14 @@ async function session(command, args, cwd, capabilities = {}) {
       const done = next(uri);
       const start = process.hrtime.bigint();
       const cpu = cpuMs(child.pid);
-      connection.sendNotification('textDocument/didChange', {
-        textDocument: { uri, version },
-        contentChanges: [{ range: { start: { line, character }, end: { line, character } }, text }],
-      });
+      let change = { range: { start: { line, character }, end: { line, character } }, text };
+      if (fullSync) {
+        const lines = texts.get(uri).split('\n');
+        lines[line] = lines[line].slice(0, character) + text + lines[line].slice(character);
+        texts.set(uri, lines.join('\n'));
+        change = { text: texts.get(uri) };
+      }
+      connection.sendNotification('textDocument/didChange', { textDocument: { uri, version }, contentChanges: [change] });
       await done;
       return { ms: Number(process.hrtime.bigint() - start) / 1e6, cpu: cpuMs(child.pid) - cpu };
     },
@@ -147,18 +165,18 @@ async function session(command, args, cwd, capabilities = {}) {
 
 const median = (v) => v.slice().sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
-async function measure(name, start, files) {
+async function measure(name, start, files, base) {
   const s = await start();
   const row = { name };
   for (const [kind, languageId, text] of files) {
     // The first open finds every suggestion; the next ones, fresh
     // documents of the same text, find them known.
-    const first = await s.open('file:///bench/first-' + kind, languageId, text);
+    const first = await s.open(base + '/first-' + kind, languageId, text);
     const opens = [];
     const openCpu = [];
     let count = 0;
     for (let i = 0; i < 3; i++) {
-      const r = await s.open('file:///bench/' + kind + i, languageId, text);
+      const r = await s.open(base + '/' + kind + i, languageId, text);
       opens.push(r.ms);
       openCpu.push(r.cpu);
       count = r.count;
@@ -166,7 +184,7 @@ async function measure(name, start, files) {
     const edits = [];
     const editCpu = [];
     for (let i = 0; i < 9; i++) {
-      const r = await s.edit('file:///bench/' + kind + '0', i + 2, 5000 + i, 3, 'x');
+      const r = await s.edit(base + '/' + kind + '0', i + 2, Math.floor(kLines / 2) + i, 3, 'x');
       edits.push(r.ms);
       editCpu.push(r.cpu);
     }
@@ -176,10 +194,11 @@ async function measure(name, start, files) {
   // Memory: ten more copies of the Markdown file.
   const text = files[0][2];
   const before = rssKb(s.child.pid);
-  for (let i = 0; i < 10; i++) await s.open('file:///bench/mem' + i, files[0][1], text);
+  for (let i = 0; i < 10; i++) await s.open(base + '/mem' + i, files[0][1], text);
   const after = rssKb(s.child.pid);
   row.perDocument = ((after - before) * 1024) / 10 / Buffer.byteLength(text);
   await s.close();
+  console.log(name + ': ' + JSON.stringify(row));
   return row;
 }
 
@@ -194,11 +213,14 @@ async function main() {
   const files = [['markdown', 'markdown', md], ['cpp', 'cpp', cpp]];
   console.log('files: Markdown ' + (md.length / 1024).toFixed(0) + ' KB, C++ ' + (cpp.length / 1024).toFixed(0) +
               ' KB, ' + kLines + ' lines each');
-  const rows = [await measure('tirvak', () => session(tirvak, ['lsp'], work), files)];
+  const base = 'file://' + work;
+  const rows = [await measure('tirvak', () => session(tirvak, ['lsp'], work), files, base)];
   if (peerDir) {
     // The peer checks Markdown only (remark); its C++ figures are those of
     // the same file read as Markdown.
     fs.writeFileSync(path.join(work, 'package.json'), '{"type": "module"}');
+    // It runs only with remark installed where the documents are.
+    fs.symlinkSync(path.join(peerDir, 'node_modules'), path.join(work, 'node_modules'));
     fs.writeFileSync(path.join(work, '.remarkrc.js'),
       `import remarkRetext from '${peerDir}/node_modules/remark-retext/index.js'\n` +
       `import {unified} from '${peerDir}/node_modules/unified/index.js'\n` +
@@ -213,9 +235,10 @@ async function main() {
       `ignoreName: '.remarkignore', pluginPrefix: 'remark', defaultProcessor: undefined})\n`);
     try {
       rows.push(await measure('unified-language-server', () => session(process.execPath, [path.join(work, 'peer.js'), '--stdio'], work),
-        [['markdown', 'markdown', md], ['cpp', 'markdown', cpp]]));
+        [['markdown', 'markdown', md], ['cpp', 'markdown', cpp]], base));
     } catch (e) {
       console.log('peer: ' + e.message);
+      process.exit(0);
     }
   }
   console.log('milliseconds, wall (server processor) for the median of 3 opens and 9 one-character edits');

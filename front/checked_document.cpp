@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "front/plugin_checker.h"
-#include "front/sentences.h"
 #include "front/text_codec.h"
 
 namespace tirvak_front {
@@ -83,22 +82,16 @@ bool CheckedDocument::checkLine(PluginChecker& checker, uint32_t number, ProseFi
   EngineText engine = ToEngineText(this->line(number), /*withPositions=*/true);
   filter.apply(&engine);
   std::vector<Finding> findings;
-  for (const SentenceSpan& sentence : CutSentences(engine.bytes)) {
-    if (!checker.check(std::string_view(engine.bytes).substr(sentence.start, sentence.length), &findings,
-                       /*withAutoChanges=*/true)) {
-      return false;
-    }
-    for (Finding& finding : findings) {
-      const std::size_t at = std::min<std::size_t>(sentence.start + finding.position, engine.bytes.size());
-      const std::size_t to = std::min(at + finding.word.size(), engine.bytes.size());
-      LineFinding placed;
-      placed.start = engine.byteOffset[at];
-      placed.end = engine.byteOffset[to];
-      placed.status = finding.status;
-      placed.word = std::move(finding.word);
-      placed.other = std::move(finding.other);
-      line.findings.push_back(std::move(placed));
-    }
+  if (!checker.checkSentences(engine.bytes, &findings, /*withAutoChanges=*/true)) return false;
+  for (Finding& finding : findings) {
+    const std::size_t to = std::min<std::size_t>(finding.position + finding.word.size(), engine.bytes.size());
+    LineFinding placed;
+    placed.start = engine.byteOffset[finding.position];
+    placed.end = engine.byteOffset[to];
+    placed.status = finding.status;
+    placed.word = std::move(finding.word);
+    placed.other = std::move(finding.other);
+    line.findings.push_back(std::move(placed));
   }
   return true;
 }

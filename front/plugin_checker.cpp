@@ -9,6 +9,7 @@
 #include "tirvak/talv.h"
 #include "front/lexicon_choice.h"
 #include "front/locations.h"
+#include "front/sentences.h"
 
 namespace tirvak_front {
 
@@ -178,6 +179,19 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
   run(commands_.closeBlock, {});
   recordChanges_ = false;
   if (withAutoChanges && !changes_.empty()) reportAutoChanges(text, findings);
+  return true;
+}
+
+bool PluginChecker::checkSentences(std::string_view text, std::vector<Finding>* findings, bool withAutoChanges) {
+  findings->clear();
+  std::vector<Finding> found;
+  for (const SentenceSpan& sentence : CutSentences(text)) {
+    if (!check(text.substr(sentence.start, sentence.length), &found, withAutoChanges)) return false;
+    for (Finding& finding : found) {
+      finding.position = static_cast<uint32_t>(std::min<std::size_t>(sentence.start + finding.position, text.size()));
+      findings->push_back(std::move(finding));
+    }
+  }
   return true;
 }
 

@@ -36,6 +36,10 @@ class PluginChecker {
   // withAutoChanges: the words the plug-in changed without asking are
   // reported too (status CHECK_AUTO_CHANGE, other the new word).
   bool check(std::string_view text, std::vector<Finding>* findings, bool withAutoChanges = false);
+  // The words a text of any length reports (a line of engine text), checked
+  // sentence by sentence as the plug-in cuts them; positions are offsets in
+  // the whole text (at most its length). false when the plug-in fails.
+  bool checkSentences(std::string_view text, std::vector<Finding>* findings, bool withAutoChanges = false);
   // The text with every auto-change applied.
   bool fix(std::string_view text, std::string* fixed);
   // Suggestions for a word, best first; rep, when not empty, comes first.

@@ -1,6 +1,8 @@
 #include "front/positions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "front/text_codec.h"
 
@@ -48,32 +50,30 @@ std::size_t Step(std::string_view line, std::size_t i, ColumnUnit unit, uint32_t
   return length;
 }
 
-}  // namespace
-
-uint32_t ColumnOfByte(std::string_view line, std::size_t byte, ColumnUnit unit) {
-  byte = std::min(byte, line.size());
-  uint32_t column = 0;
-  for (std::size_t i = 0; i < line.size();) {
-    uint32_t width = 0;
-    std::size_t length = Step(line, i, unit, &width);
-    if (i + length > byte) break;
-    i += length;
-    column += width;
-  }
-  return column;
-}
-
-std::size_t ByteOfColumn(std::string_view line, uint32_t column, ColumnUnit unit) {
+// Walks the characters of line from its start while the next one ends
+// within both maxByte and maxColumn: the byte and the column reached.
+std::pair<std::size_t, uint32_t> Walk(std::string_view line, std::size_t maxByte, uint32_t maxColumn,
+                                      ColumnUnit unit) {
   std::size_t i = 0;
-  uint32_t at = 0;
+  uint32_t column = 0;
   while (i < line.size()) {
     uint32_t width = 0;
     std::size_t length = Step(line, i, unit, &width);
-    if (at + width > column) break;
-    at += width;
+    if (i + length > maxByte || column + width > maxColumn) break;
     i += length;
+    column += width;
   }
-  return i;
+  return {i, column};
+}
+
+}  // namespace
+
+uint32_t ColumnOfByte(std::string_view line, std::size_t byte, ColumnUnit unit) {
+  return Walk(line, byte, UINT32_MAX, unit).second;
+}
+
+std::size_t ByteOfColumn(std::string_view line, uint32_t column, ColumnUnit unit) {
+  return Walk(line, SIZE_MAX, column, unit).first;
 }
 
 std::string_view LineText(std::string_view text, const std::vector<uint32_t>& starts, uint32_t line) {

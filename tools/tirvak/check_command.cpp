@@ -11,7 +11,6 @@
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
 #include "front/plugin_checker.h"
-#include "front/sentences.h"
 #include "front/line_reader.h"
 #include "front/prose_filter.h"
 #include "front/text_codec.h"
@@ -131,24 +130,20 @@ bool CheckLine(PluginChecker& checker, TextLines& lines, const std::string& name
                const std::string& line, bool* reported) {
   LineForm form = LineForm::kUtf8;
   EngineText text = lines.decode(line, /*withPositions=*/true, &form);
-  for (const SentenceSpan& sentence : CutSentences(text.bytes)) {
-    std::vector<Finding> findings;
-    if (!checker.check(std::string_view(text.bytes).substr(sentence.start, sentence.length), &findings,
-                       /*withAutoChanges=*/true)) {
-      PrintError("the plug-in failed on " + name);
-      return false;
-    }
-    for (const Finding& finding : findings) {
-      std::size_t at = std::min(sentence.start + finding.position, text.bytes.size());
-      std::string report = name + ":" + std::to_string(number) + ":" + std::to_string(text.charIndex[at] + 1) +
-                           ": " + lines.encoding.encode(finding.word, form) + ": ";
-      std::string described = Describe(checker, finding);
-      // Descriptions are UTF-8; a line read in another form is answered in it.
-      std::string cp1252;
-      if (form != LineForm::kUtf8 && ToCp1252(described, &cp1252)) described = lines.encoding.encode(cp1252, form);
-      std::printf("%s%s\n", report.c_str(), described.c_str());
-      *reported = true;
-    }
+  std::vector<Finding> findings;
+  if (!checker.checkSentences(text.bytes, &findings, /*withAutoChanges=*/true)) {
+    PrintError("the plug-in failed on " + name);
+    return false;
+  }
+  for (const Finding& finding : findings) {
+    std::string report = name + ":" + std::to_string(number) + ":" + std::to_string(text.charIndex[finding.position] + 1) +
+                         ": " + lines.encoding.encode(finding.word, form) + ": ";
+    std::string described = Describe(checker, finding);
+    // Descriptions are UTF-8; a line read in another form is answered in it.
+    std::string cp1252;
+    if (form != LineForm::kUtf8 && ToCp1252(described, &cp1252)) described = lines.encoding.encode(cp1252, form);
+    std::printf("%s%s\n", report.c_str(), described.c_str());
+    *reported = true;
   }
   return true;
 }

@@ -19,7 +19,6 @@
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
 #include "front/plugin_checker.h"
-#include "front/sentences.h"
 #include "front/line_reader.h"
 #include "front/prose_filter.h"
 #include "front/text_codec.h"
@@ -121,14 +120,11 @@ class PipeSession {
     EngineText text = encoding_.decode(line, /*withPositions=*/true, &form);
     filter_.apply(&text);
     std::vector<std::pair<std::size_t, std::string>> reports;  // engine offset, line
-    for (const SentenceSpan& sentence : CutSentences(text.bytes)) {
-      std::vector<Finding> findings;
-      checker_.check(std::string_view(text.bytes).substr(sentence.start, sentence.length), &findings);
-      for (const Finding& finding : findings) {
-        if (finding.status == CHECK_DOUBLED_WORD) continue;  // a doubled word is spelled right
-        std::size_t at = std::min(sentence.start + finding.position, text.bytes.size());
-        reports.emplace_back(at, report(finding, text.charIndex[at] + offsetBase, form));
-      }
+    std::vector<Finding> findings;
+    checker_.checkSentences(text.bytes, &findings);
+    for (const Finding& finding : findings) {
+      if (finding.status == CHECK_DOUBLED_WORD) continue;  // a doubled word is spelled right
+      reports.emplace_back(finding.position, report(finding, text.charIndex[finding.position] + offsetBase, form));
     }
     std::size_t next = 0;
     for (std::size_t start : WordStarts(text.bytes)) {
