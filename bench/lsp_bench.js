@@ -216,8 +216,7 @@ async function main() {
   const base = 'file://' + work;
   const rows = [await measure('tirvak', () => session(tirvak, ['lsp'], work), files, base)];
   if (peerDir) {
-    // The peer checks Markdown only (remark); its C++ figures are those of
-    // the same file read as Markdown.
+    // The peer checks Markdown only (remark).
     fs.writeFileSync(path.join(work, 'package.json'), '{"type": "module"}');
     // It runs only with remark installed where the documents are.
     fs.symlinkSync(path.join(peerDir, 'node_modules'), path.join(work, 'node_modules'));
@@ -235,7 +234,7 @@ async function main() {
       `ignoreName: '.remarkignore', pluginPrefix: 'remark', defaultProcessor: undefined})\n`);
     try {
       rows.push(await measure('unified-language-server', () => session(process.execPath, [path.join(work, 'peer.js'), '--stdio'], work),
-        [['markdown', 'markdown', md], ['cpp', 'markdown', cpp]], base));
+        [['markdown', 'markdown', md]], base));
     } catch (e) {
       console.log('peer: ' + e.message);
       process.exit(0);
@@ -243,6 +242,8 @@ async function main() {
   }
   console.log('milliseconds, wall (server processor) for the median of 3 opens and 9 one-character edits');
   console.log('server                     open md         edit md      open C++        edit C++     diagnostics md/C++  memory per document');
+  const none = { open: NaN, edit: NaN, first: NaN, settled: NaN, diagnostics: '-' };
+  for (const r of rows) r.cpp = r.cpp || none;
   const pair = (wall, cpu) => (wall.toFixed(1) + ' (' + (cpu === undefined ? '-' : cpu.toFixed(1)) + ')').padStart(16);
   for (const r of rows) {
     console.log(r.name.padEnd(26) + pair(r.markdown.open, r.markdown.openCpu) + pair(r.markdown.edit, r.markdown.editCpu) +
