@@ -51,6 +51,12 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
+// The characters of code page 1252's bytes 0x80 to 0x9F; 0 where it has none.
+constexpr uint32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 // One iconv conversion of a whole text; false when a character has no form
 // in the target.
 bool Convert(const char* to, const char* from, std::string_view in, std::string* out) {
@@ -85,7 +91,7 @@ std::string WordProblem(std::string_view word) {
 
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason) {
   // ASCII is the same in both, and nearly every line of an English list is
-  // ASCII: it needs no conversion, which costs a converter of its own.
+  // ASCII: it needs no conversion.
   bool ascii = true;
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
@@ -96,9 +102,30 @@ bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reaso
     *reason = "not valid UTF-8";
     return false;
   }
-  if (!Convert("CP1252", "UTF-8", utf8, cp1252)) {
-    *reason = "holds a character that code page 1252 does not have";
-    return false;
+  // Decoded here rather than by iconv: an expanded dictionary converts
+  // millions of forms, and a converter costs more to open than a word to
+  // convert.
+  cp1252->clear();
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    auto c = static_cast<unsigned char>(utf8[i]);
+    std::size_t extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t point = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+    for (std::size_t k = 1; k <= extra; ++k) point = (point << 6) | (utf8[i + k] & 0x3F);
+    i += extra + 1;
+    int byte = -1;
+    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) {
+      byte = static_cast<int>(point);
+    } else {
+      for (int b = 0x80; b < 0xA0; ++b) {
+        if (kCp1252High[b - 0x80] == point && point != 0) byte = b;
+      }
+    }
+    if (byte < 0) {
+      *reason = "holds a character that code page 1252 does not have";
+      return false;
+    }
+    cp1252->push_back(static_cast<char>(byte));
   }
   return true;
 }
