@@ -262,6 +262,35 @@ TEST(CliEnglish, ChecksEnglishOutOfTheBox) {
   EXPECT_EQ(gb.out, "color\n");
 }
 
+// Every name of a language lexicon the build makes chooses it: the text's
+// words of the other languages are the ones listed.
+TEST(CliLanguages, NamesChooseTheLexicon) {
+  const std::string text = "casa cassa cora\xC3\xA7\xC3\xA3o maison maisson\n";
+  const struct {
+    const char* name;
+    const char* listed;
+  } cases[] = {
+      {"es", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"es_ES", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"es-ES", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"castellano8", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"pt", "cassa\nmaison\nmaisson\n"},
+      {"portugues", "cassa\nmaison\nmaisson\n"},
+      {"pt_BR", "maison\nmaisson\n"},
+      {"brasileiro", "maison\nmaisson\n"},
+      {"fr", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+      {"francais", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+      {"FR_fr.UTF-8", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult r = RunProgram(kProgram, {"-d", c.name, "list"}, text);
+    // A lexicon the build left out (TIRVAK_LANGUAGES) is not tried.
+    if (r.err.find("cannot read the lexicon") != std::string::npos) continue;
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.listed) << c.name;
+  }
+}
+
 TEST(CliEnglish, PersonalAutoChangesComeBeforeTheCompanions) {
   TempDir dir;
   // "teh" is a conditional change in the English companion lexicon.

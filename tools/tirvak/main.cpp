@@ -41,8 +41,9 @@ Commands:
   compile ARGUMENTS         the lexicon compiler (tirvak compile --help)
 
 Options:
-  -d, --lang NAME|PATH          the language lexicon (default en_US): en_US, en_GB, or the
-                                names editors use (american, british, english, en, en-GB);
+  -d, --lang NAME|PATH          the language lexicon (default en_US): en_US, en_GB, es_ES,
+                                pt_PT, pt_BR, fr_FR, or the names editors use (american,
+                                british, english, en, en-GB, es, castellano, francais);
                                 PATH names a compressed lexicon file (its companion .TLX
                                 is used too)
   -D                            list the dictionaries there are, on standard error
