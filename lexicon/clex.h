@@ -69,6 +69,20 @@ struct CLex {
   uint32_t usageStartsAt;  // file offset of the run starts
   uint32_t usageRunsAt;    // file offset of the runs
   uint32_t usageRunsLength;
+  // The compound section (clex_compound.cpp): where it lies in the file
+  // (compoundLength 0 without one), and from the first compound lookup on
+  // its bytes, the offsets of its parts in word order and its rules.
+  uint64_t compoundAt;
+  uint32_t compoundLength;
+  uint8_t compoundState;  // 0 not read yet, 1 read, 2 unusable
+  uint8_t* compoundBytes;
+  uint32_t* compoundParts;
+  uint32_t compoundCount;
+  uint32_t compoundRules;     // kClexCompoundCheck... bits
+  uint32_t compoundMin;       // the fewest characters of a part
+  uint32_t compoundMaxParts;  // 0: no limit beyond kClexMaxCompoundParts
+  uint32_t compoundPatternsAt;  // offset in compoundBytes of the first pattern
+  uint32_t compoundPatternCount;
   CLexPool pool;
   char* simpleSuffixText;
   char* extendedSuffixText;

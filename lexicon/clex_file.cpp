@@ -33,6 +33,9 @@
 //   5   data: the segments' bytes. Required.
 //   0x46524551 ("FREQ"): frequencies, one bucket per word. Optional; read
 //       by clex_usage.cpp, where its contents are described.
+//   0x434D5044 ("CMPD"): compound parts and rules. Optional; read by
+//       clex_compound.cpp at the first compound lookup, where its contents
+//       are described.
 //   other ids are skipped by their length.
 //
 // A segment: one entry per word, ascending as unsigned bytes, each word
@@ -60,6 +63,7 @@
 #include "engine/log.h"
 #include "engine/str_helpers.h"
 #include "lexicon/clex.h"
+#include "lexicon/clex_compound.h"
 #include "lexicon/clex_internal.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -308,6 +312,11 @@ int16_t ReadSection(OpenState& s, uint32_t id, uint32_t length) {
       lex->dataStart = static_cast<uint32_t>(s.cursor.position);
       s.dataLength = length;
       return s.cursor.Skip(length) ? 0 : ReadError(s);
+    case kClexCompoundSectionId:
+      // Read at the first compound lookup; a second one is skipped like an
+      // unknown section.
+      if (lex->compoundLength == 0) ClexNoteCompounds(lex, s.cursor.position, length);
+      return s.cursor.Skip(length) ? 0 : ReadError(s);
     case kFrequencySection:
       // Read once the index is known (ClexOpenUsage); a second one is
       // skipped like an unknown section.
@@ -489,6 +498,7 @@ void CLex_Close(CLex* lex) {
   PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
   PlatformFree(lex->usageOfIndex);
+  ClexCloseCompounds(lex);
   CLexPoolFree(&lex->pool);
   PlatformFree(lex->simpleSuffixes);
   PlatformFree(lex->extendedSuffixes);

@@ -291,6 +291,16 @@ TEST(CliLanguages, NamesChooseTheLexicon) {
   }
 }
 
+// German compounds through the command line, by the names Emacs gives.
+TEST(CliLanguages, GermanCompounds) {
+  const std::string text = "Haust\xC3\xBCr Kinderzimmerfenster Haust\xC3\xBCrr\n";
+  for (const char* name : {"de", "deutsch8", "de_DE"}) {
+    ProgramResult r = RunProgram(kProgram, {"-d", name, "list"}, text);
+    if (r.err.find("cannot read the lexicon") != std::string::npos) continue;
+    EXPECT_EQ(r.out, "Haust\xC3\xBCrr\n") << name << ": " << r.err;
+  }
+}
+
 TEST(CliEnglish, PersonalAutoChangesComeBeforeTheCompanions) {
   TempDir dir;
   // "teh" is a conditional change in the English companion lexicon.

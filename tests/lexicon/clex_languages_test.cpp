@@ -1,7 +1,7 @@
 // The language lexicons the build compiles from Debian's Hunspell
 // dictionaries: words Hunspell accepts are found (in any of the case forms
-// the word check tries), words it rejects are not. Each lexicon the build
-// left out (TIRVAK_LANGUAGES) is skipped.
+// the word check tries), compounds included, words it rejects are not.
+// Each lexicon the build left out (TIRVAK_LANGUAGES) is skipped.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -68,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
         Language{"fr_FR1.CLX", Id('f', 'r'),
                  {"maison", "maisons", "être", "élèves", "l'homme", "qu'il", "mangeaient",
                   "cœur"},
-                 {"maisson", "élèvs", "mangeaint", "coeurr"}}));
+                 {"maisson", "élèvs", "mangeaint", "coeurr"}},
+        Language{"de_DE1.CLX", Id('d', 'e'),
+                 {"Haus", "Häuser", "Straße", "gehen", "ging", "Haustür", "Kinderzimmerfenster",
+                  "Bundesverfassungsgericht", "Arbeitsamt", "HAUSTÜR"},
+                 {"Haustürr", "Hauss", "Strasse"}},
+        Language{"nl_NL1.CLX", Id('n', 'l'),
+                 {"huis", "huizen", "fiets", "lopen", "liep", "huisdeur", "fietsenmaker",
+                  "ziekenhuisbed"},
+                 {"huiss", "fietss", "huisdeurr"}},
+        Language{"sv_SE1.CLX", Id('s', 'v'),
+                 {"hus", "husen", "bil", "gick", "springa", "husdörr", "bilnyckel", "sjukhussäng"},
+                 {"huss", "bbil", "husdörrr"}},
+        Language{"da_DK1.CLX", Id('d', 'a'),
+                 {"hus", "huse", "bil", "gik", "springe", "husdør", "bilnøgle", "sygehusseng"},
+                 {"huss", "bbil", "husdørr"}},
+        Language{"nb_NO1.CLX", Id('n', 'b'),
+                 {"hus", "husene", "bil", "gikk", "springe", "bilnøkkel", "sykehusseng"},
+                 {"husdør", "huss", "bbil", "husdørr"}}));
 
 }  // namespace

@@ -100,6 +100,48 @@ TEST(AffixExpand, ListsTheFormsOfEachFeature) {
   }
 }
 
+// The forms that may stand in compounds, and where.
+TEST(AffixExpand, ListsCompoundParts) {
+  const struct {
+    const char* name;
+    std::string aff;
+    std::string dic;
+    std::vector<std::pair<std::string, uint8_t>> parts;
+  } cases[] = {
+      {"COMPOUNDFLAG: anywhere", "SET UTF-8\nCOMPOUNDFLAG Z\n", "2\nhaus/Z\ntuer\n",
+       {{"haus", 7}}},
+      {"BEGIN, MIDDLE and END", "SET UTF-8\nCOMPOUNDBEGIN B\nCOMPOUNDMIDDLE M\nCOMPOUNDEND E\n",
+       "3\nab/B\ncd/ME\nef/E\n", {{"ab", 1}, {"cd", 6}, {"ef", 4}}},
+      {"an affix's continuation and ONLYINCOMPOUND",
+       "SET UTF-8\nONLYINCOMPOUND o\nCOMPOUNDBEGIN B\nCOMPOUNDPERMITFLAG c\n"
+       "SFX j Y 1\nSFX j 0 s/Boc .\n",
+       "1\narbeit/j\n", {{"arbeits", 1}}},
+      {"a suffix ends a compound unless it permits more",
+       "SET UTF-8\nCOMPOUNDFLAG Z\nSFX S Y 1\nSFX S 0 s .\n", "1\nhaus/ZS\n",
+       {{"haus", 7}, {"hauss", 4}}},
+      {"a prefix begins one", "SET UTF-8\nCOMPOUNDFLAG Z\nPFX P Y 1\nPFX P 0 un .\n",
+       "1\nhaus/ZP\n", {{"haus", 7}, {"unhaus", 1}}},
+      {"COMPOUNDFORBIDFLAG keeps an affixed form out",
+       "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDFORBIDFLAG X\nSFX S Y 1\nSFX S 0 s/X .\n",
+       "1\nhaus/ZS\n", {{"haus", 7}}},
+  };
+  for (const auto& c : cases) {
+    lexc::AffixFile aff;
+    std::vector<lexc::DictionaryEntry> entries;
+    lexc::DictionaryStats stats;
+    std::string error;
+    ASSERT_TRUE(lexc::ParseAffixFile(c.aff, &aff, &error)) << c.name << error;
+    ASSERT_TRUE(lexc::ParseDictionary(aff, c.dic, &entries, &stats, &error)) << c.name << error;
+    ASSERT_TRUE(lexc::Compounds(aff)) << c.name;
+    std::vector<std::pair<std::string, uint8_t>> parts;
+    lexc::ExpandCompoundParts(aff, entries, [&](const lexc::WordForm& f, uint8_t places) {
+      parts.emplace_back(lexc::EncodeUtf8(f.text), places);
+    });
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, c.parts) << c.name;
+  }
+}
+
 TEST(AffixExpand, RefusesWhatItCannotRead) {
   const struct {
     const char* name;

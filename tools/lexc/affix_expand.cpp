@@ -74,8 +74,15 @@ RulesByFlag Index(const std::vector<AffixRule>& rules) {
 
 class Expander {
  public:
-  Expander(const AffixFile& aff, const std::function<void(const WordForm&)>& visit)
-      : aff_(aff), visit_(visit), prefixes_(Index(aff.prefixes)), suffixes_(Index(aff.suffixes)) {
+  // compoundParts: the forms that may stand inside compounds, those only
+  // valid there included, instead of the words of their own.
+  Expander(const AffixFile& aff, const std::function<void(const WordForm&)>& visit,
+           bool compoundParts)
+      : aff_(aff),
+        visit_(visit),
+        prefixes_(Index(aff.prefixes)),
+        suffixes_(Index(aff.suffixes)),
+        compoundParts_(compoundParts) {
     // A conversion gives forms worth listing when the dictionary spells with
     // a character that code page 1252 lacks ("ĳ") and the text that is
     // converted into it is one it has ("ij"): the lexicon can hold only the
@@ -95,7 +102,8 @@ class Expander {
 
   void Expand(const DictionaryEntry& stem) {
     const FlagSet& flags = stem.flags;
-    if (HasFlag(flags, aff_.forbiddenWord) || HasFlag(flags, aff_.onlyInCompound)) return;
+    if (HasFlag(flags, aff_.forbiddenWord)) return;
+    if (!compoundParts_ && HasFlag(flags, aff_.onlyInCompound)) return;
     const std::u32string& root = stem.word;
     if (!HasFlag(flags, aff_.needAffix)) Emit(root, stem, nullptr, nullptr, nullptr);
 
@@ -176,7 +184,7 @@ class Expander {
 
   // Affixes that make no word outside compounds, or only forbidden ones.
   bool Unusable(const AffixRule& r) const {
-    return Has(r, aff_.onlyInCompound) || Has(r, aff_.forbiddenWord);
+    return (!compoundParts_ && Has(r, aff_.onlyInCompound)) || Has(r, aff_.forbiddenWord);
   }
 
   // A suffix that makes a word on the stem alone.
@@ -208,7 +216,7 @@ class Expander {
 
   void Emit(const std::u32string& form, const DictionaryEntry& stem, const AffixRule* prefix,
             const AffixRule* suffix, const AffixRule* suffix2) {
-    if (!forbidden_.empty() && forbidden_.count(form) > 0) return;
+    if (!compoundParts_ && !forbidden_.empty() && forbidden_.count(form) > 0) return;
     visit_(WordForm{form, &stem, prefix, suffix, suffix2});
     for (const auto& [from, to] : conversions_) {
       if (form.find(to) == std::u32string::npos) continue;
@@ -228,6 +236,7 @@ class Expander {
   RulesByFlag prefixes_;
   RulesByFlag suffixes_;
   std::vector<std::pair<std::u32string, std::u32string>> conversions_;
+  bool compoundParts_;
   struct Hash {
     std::size_t operator()(const std::u32string& s) const { return std::hash<std::u32string>()(s); }
   };
@@ -298,10 +307,53 @@ bool ParseDictionary(const AffixFile& aff, std::string_view bytes,
 
 void ExpandDictionary(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
                       const std::function<void(const WordForm&)>& visit) {
-  Expander expander(aff, visit);
+  Expander expander(aff, visit, false);
   for (const DictionaryEntry& e : entries) {
     if (HasFlag(e.flags, aff.forbiddenWord)) expander.AddForbidden(e.word);
   }
+  for (const DictionaryEntry& e : entries) expander.Expand(e);
+}
+
+}  // namespace lexc
+
+namespace lexc {
+
+namespace {
+
+uint8_t CompoundRoles(const AffixFile& aff, const WordForm& form) {
+  const AffixRule* affixes[] = {form.prefix, form.suffix, form.suffix2};
+  FlagSet flags = form.stem->flags;
+  for (const AffixRule* a : affixes) {
+    if (a == nullptr) continue;
+    if (HasFlag(a->continuation, aff.compoundForbid)) return 0;
+    flags.insert(flags.end(), a->continuation.begin(), a->continuation.end());
+  }
+  std::sort(flags.begin(), flags.end());
+  auto has = [&](AffixFlag f) { return HasFlag(flags, f); };
+  auto permits = [&](const AffixRule* a) {
+    return a == nullptr || HasFlag(a->continuation, aff.compoundPermit);
+  };
+  // A prefix may open a compound and a suffix close it; elsewhere an affix
+  // needs the permit flag.
+  bool suffixesPermit = permits(form.suffix) && permits(form.suffix2);
+  uint8_t roles = 0;
+  if ((has(aff.compoundFlag) || has(aff.compoundBegin)) && suffixesPermit) roles |= kCompoundBegin;
+  if ((has(aff.compoundFlag) || has(aff.compoundMiddle)) && suffixesPermit && permits(form.prefix)) {
+    roles |= kCompoundMiddle;
+  }
+  if ((has(aff.compoundFlag) || has(aff.compoundEnd)) && permits(form.prefix)) roles |= kCompoundEnd;
+  return roles;
+}
+
+}  // namespace
+
+void ExpandCompoundParts(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
+                         const std::function<void(const WordForm&, uint8_t)>& visit) {
+  std::function<void(const WordForm&)> each = [&](const WordForm& form) {
+    uint8_t roles = CompoundRoles(aff, form);
+    if (roles != 0) visit(form, roles);
+  };
+  Expander expander(aff, each, true);
   for (const DictionaryEntry& e : entries) expander.Expand(e);
 }
 

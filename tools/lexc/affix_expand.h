@@ -53,4 +53,25 @@ struct WordForm {
 void ExpandDictionary(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
                       const std::function<void(const WordForm&)>& visit);
 
+// The places a form may take in a compound.
+inline constexpr uint8_t kCompoundBegin = 1;
+inline constexpr uint8_t kCompoundMiddle = 2;
+inline constexpr uint8_t kCompoundEnd = 4;
+
+// Whether the affix file lets words join into compounds at all.
+inline bool Compounds(const AffixFile& aff) {
+  return aff.compoundFlag != 0 || aff.compoundBegin != 0 || aff.compoundMiddle != 0 ||
+         aff.compoundEnd != 0;
+}
+
+// Calls visit for every form that may stand inside a compound, with the
+// places it may take (kCompoundBegin and the rest): a stem or an affixed form
+// whose flags, or its affixes' continuation flags, include COMPOUNDFLAG,
+// COMPOUNDBEGIN, COMPOUNDMIDDLE or COMPOUNDEND. Forms valid only in
+// compounds are visited too. A prefix keeps a form to the beginning and a
+// suffix to the end unless it carries COMPOUNDPERMITFLAG; an affix with
+// COMPOUNDFORBIDFLAG keeps it out of compounds.
+void ExpandCompoundParts(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
+                         const std::function<void(const WordForm&, uint8_t)>& visit);
+
 }  // namespace lexc

@@ -2,10 +2,45 @@
 
 #include <algorithm>
 
+#include "lexicon/clex_compound.h"
 #include "tools/lexc/whole_file.h"
 #include "tools/lexc/word_list.h"
 
 namespace lexc {
+
+namespace {
+
+bool ToCp1252(std::u32string_view text, std::string* out) {
+  std::string reason;
+  return Utf8ToCp1252(EncodeUtf8(text), out, &reason) && WordProblem(*out).empty();
+}
+
+void ListCompounds(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
+                   HunspellWords* words) {
+  words->hasCompounds = true;
+  CompoundParts& c = words->compounds;
+  c.rules = (aff.checkCompoundCase ? kClexCompoundCheckCase : 0) |
+            (aff.checkCompoundDup ? kClexCompoundCheckDup : 0) |
+            (aff.checkCompoundTriple ? kClexCompoundCheckTriple : 0);
+  c.minLength = static_cast<uint32_t>(aff.compoundMin);
+  c.maxParts = static_cast<uint32_t>(aff.compoundWordMax);
+  for (const AffixFile::CompoundPattern& p : aff.compoundPatterns) {
+    std::string end, begin;
+    std::string reason;
+    if (p.flagged || !Utf8ToCp1252(EncodeUtf8(p.end), &end, &reason) ||
+        !Utf8ToCp1252(EncodeUtf8(p.begin), &begin, &reason)) {
+      ++words->patternsLeftOut;
+      continue;
+    }
+    c.patterns.emplace_back(end, begin);
+  }
+  ExpandCompoundParts(aff, entries, [&](const WordForm& form, uint8_t places) {
+    std::string word;
+    if (ToCp1252(form.text, &word)) c.parts.emplace_back(std::move(word), places);
+  });
+}
+
+}  // namespace
 
 bool ListHunspellWords(const std::string& dicPath, const std::string& affPath,
                        HunspellWords* words, std::string* error) {
@@ -39,6 +74,7 @@ bool ListHunspellWords(const std::string& dicPath, const std::string& affPath,
     }
   }
   forms = std::move(kept);
+  if (Compounds(aff)) ListCompounds(aff, entries, words);
   return true;
 }
 

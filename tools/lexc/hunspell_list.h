@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/lexc/affix_expand.h"
+#include "tools/lexc/clex_compile.h"
 
 namespace lexc {
 
@@ -15,6 +16,12 @@ struct HunspellWords {
   std::vector<std::string> cp1252;  // those code page 1252 holds, in the same order
   std::vector<std::string> outside;  // forms it cannot hold, and why: "form: reason"
   DictionaryStats stats;
+  // When the dictionary makes compounds: their parts and rules. Join
+  // patterns that name flags or a replacement are left out, and so are
+  // COMPOUNDRULE lines.
+  bool hasCompounds = false;
+  CompoundParts compounds;
+  std::size_t patternsLeftOut = 0;
 };
 
 // Reads DIC and AFF and lists their forms. False, with the reason, when a

@@ -62,7 +62,8 @@ int Dump(const std::string& path) {
 // The forms of a Hunspell dictionary, written to formsPath when it is given.
 // Forms outside code page 1252 are reported, the first few by name.
 bool ExpandHunspell(const std::string& dic, const std::string& aff, const std::string& formsPath,
-                    std::vector<std::string>* words) {
+                    std::vector<std::string>* words, lexc::CompoundParts* compounds,
+                    bool* hasCompounds) {
   lexc::HunspellWords forms;
   std::string error;
   if (!lexc::ListHunspellWords(dic, aff, &forms, &error)) {
@@ -90,13 +91,23 @@ bool ExpandHunspell(const std::string& dic, const std::string& aff, const std::s
     }
   }
   *words = std::move(forms.cp1252);
+  *hasCompounds = forms.hasCompounds;
+  if (forms.hasCompounds) {
+    std::printf("%s: compounds: %zu part forms, %zu join patterns (%zu with flags or a "
+                "replacement left out)\n",
+                dic.c_str(), forms.compounds.parts.size(), forms.compounds.patterns.size(),
+                forms.patternsLeftOut);
+    *compounds = std::move(forms.compounds);
+  }
   return true;
 }
 
-int Compile(std::vector<std::string> words, const std::string& usagePath,
-            const std::string& outPath, uint16_t language, lexc::ListEncoding encoding) {
+int Compile(std::vector<std::string> words, const lexc::CompoundParts* compounds,
+            const std::string& usagePath, const std::string& outPath, uint16_t language,
+            lexc::ListEncoding encoding) {
   std::string error;
   lexc::CompileOptions options;
+  options.compounds = compounds;
   options.language = language;
   lexc::UsageList usage;
   if (!usagePath.empty()) {
@@ -125,6 +136,10 @@ int Compile(std::vector<std::string> words, const std::string& usagePath,
   if (options.usage != nullptr) {
     std::printf("%s: %zu of the words in the frequency list (%zu entries); frequencies take %zu bytes\n",
                 outPath.c_str(), result.listedWords, usage.counts.size(), result.usageBytes);
+  }
+  if (compounds != nullptr) {
+    std::printf("%s: %zu compound parts take %zu bytes\n", outPath.c_str(), result.compoundParts,
+                result.compoundBytes);
   }
   return 0;
 }
@@ -176,10 +191,14 @@ int main(int argc, char** argv) {
     return Dump(dump);
   }
   std::vector<std::string> words;
+  lexc::CompoundParts compounds;
+  bool hasCompounds = false;
   if (!hunspellDic.empty()) {
     if (!inputs.empty()) return Usage("--hunspell takes the place of the word list");
     if (output.empty() && formsPath.empty()) return Usage("give -o, --words or both");
-    if (!ExpandHunspell(hunspellDic, hunspellAff, formsPath, &words)) return 1;
+    if (!ExpandHunspell(hunspellDic, hunspellAff, formsPath, &words, &compounds, &hasCompounds)) {
+      return 1;
+    }
     if (output.empty()) return 0;
   } else {
     if (inputs.size() != 1) return Usage("give one word list");
@@ -210,5 +229,6 @@ int main(int argc, char** argv) {
     }
     words = std::move(list.words);
   }
-  return Compile(std::move(words), usagePath, output, languageId, encoding);
+  return Compile(std::move(words), hasCompounds ? &compounds : nullptr, usagePath, output,
+                 languageId, encoding);
 }
