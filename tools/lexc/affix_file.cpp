@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
-#include <memory>
+
+#include "tools/lexc/word_list.h"
 
 namespace lexc {
 
@@ -60,46 +61,6 @@ bool ParseNumber(std::string_view text, long* value) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, *value);
   return ec == std::errc() && ptr == end;
-}
-
-// UTF-8 to code points; false for bytes that are not UTF-8.
-bool DecodeUtf8(std::string_view text, std::u32string* out) {
-  out->clear();
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    std::size_t extra;
-    char32_t point;
-    if (c < 0x80) {
-      out->push_back(c);
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      point = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      point = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      point = c & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      point = (point << 6) | (d & 0x3F);
-    }
-    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (point < kLeast[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-      return false;
-    }
-    out->push_back(point);
-    i += extra + 1;
-  }
-  return true;
 }
 
 bool IsUtf8Name(std::string_view name) { return name == "UTF-8" || name == "utf-8" || name == "UTF8"; }
@@ -285,28 +246,6 @@ bool DecodeText(const AffixFile& aff, std::string_view text, std::u32string* out
   return SharedDecoders().Decode(aff.encoding, text, out);
 }
 
-std::string EncodeUtf8(std::u32string_view text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 bool DecodeFlags(const AffixFile& aff, std::string_view text, FlagSet* flags) {
   if (!aff.aliases.empty()) {
     long n;
@@ -356,7 +295,7 @@ bool ParseAffixFile(std::string_view bytes, AffixFile* aff, std::string* error) 
     return false;
   };
 
-  long aliasCount = -1;
+  bool sawAliasCount = false;
   bool sawRuleCount = false;
   std::map<std::pair<bool, AffixFlag>, long> pendingRules;  // (prefix?, flag) -> rules to come
   std::map<std::pair<bool, AffixFlag>, bool> crossOf;
@@ -364,8 +303,8 @@ bool ParseAffixFile(std::string_view bytes, AffixFile* aff, std::string* error) 
     std::string_view d = f[0];
     std::string_view arg = f.size() >= 2 ? f[1] : std::string_view();
     if (d == "AF" && f.size() >= 2) {
-      if (aliasCount < 0) {
-        if (!ParseNumber(arg, &aliasCount)) aliasCount = 0;
+      if (!sawAliasCount) {
+        sawAliasCount = true;  // the first line gives the number of aliases
         continue;
       }
       FlagSet set;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/lexc/word_list.h"  // DecodeUtf8, EncodeUtf8
+
 namespace lexc {
 
 // A flag as a number: a byte (single-character flags), two bytes (FLAG
@@ -105,8 +107,5 @@ bool DecodeFlags(const AffixFile& aff, std::string_view text, FlagSet* flags);
 // Text of the file's encoding as code points; false when it is not valid
 // text of that encoding.
 bool DecodeText(const AffixFile& aff, std::string_view text, std::u32string* out);
-
-// Code points to UTF-8.
-std::string EncodeUtf8(std::u32string_view text);
 
 }  // namespace lexc

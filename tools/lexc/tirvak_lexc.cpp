@@ -2,7 +2,8 @@
 // words of one.
 //
 //   tirvak-lexc --lang am [--encoding utf-8|cp1252] [--freq FREQLIST] -o OUT.CLX WORDLIST
-//   tirvak-lexc --lang am [--freq FREQLIST] [--words FORMS] -o OUT.CLX --hunspell DIC AFF
+//   tirvak-lexc --lang am [--freq FREQLIST | --ranked RANKED] [--words FORMS] -o OUT.CLX
+//               --hunspell DIC AFF
 //   tirvak-lexc --words FORMS --hunspell DIC AFF
 //   tirvak-lexc --dump FILE
 //
@@ -13,7 +14,8 @@
 //
 // FREQLIST has a word and its count on each line ("the 23135851162"), in the
 // encoding of the word list; with it the lexicon stores how common each of
-// its words is, for the suggestions' ranking.
+// its words is, for the suggestions' ranking. --ranked RANKED takes a JSON
+// array of words instead, the most common first.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,8 +37,8 @@ int Usage(const char* problem) {
   std::fprintf(stderr,
                "usage: tirvak-lexc --lang LL [--encoding utf-8|cp1252] [--freq FREQLIST] -o OUT.CLX "
                "WORDLIST\n"
-               "       tirvak-lexc --lang LL [--freq FREQLIST] [--words FORMS] -o OUT.CLX "
-               "--hunspell DIC AFF\n"
+               "       tirvak-lexc --lang LL [--freq FREQLIST | --ranked RANKED] [--words FORMS] "
+               "-o OUT.CLX --hunspell DIC AFF\n"
                "       tirvak-lexc --words FORMS --hunspell DIC AFF\n"
                "       tirvak-lexc --dump FILE\n");
   return kUsageError;
@@ -103,15 +105,17 @@ bool ExpandHunspell(const std::string& dic, const std::string& aff, const std::s
 }
 
 int Compile(std::vector<std::string> words, const lexc::CompoundParts* compounds,
-            const std::string& usagePath, const std::string& outPath, uint16_t language,
-            lexc::ListEncoding encoding) {
+            const std::string& usagePath, bool ranked, const std::string& outPath,
+            uint16_t language, lexc::ListEncoding encoding) {
   std::string error;
   lexc::CompileOptions options;
   options.compounds = compounds;
   options.language = language;
   lexc::UsageList usage;
   if (!usagePath.empty()) {
-    if (!lexc::ReadUsageList(usagePath, encoding, &usage, &error)) {
+    bool read = ranked ? lexc::ReadRankedList(usagePath, &usage, &error)
+                       : lexc::ReadUsageList(usagePath, encoding, &usage, &error);
+    if (!read) {
       std::fprintf(stderr, "tirvak-lexc: %s\n", error.c_str());
       return 1;
     }
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
   std::string output;
   std::string dump;
   std::string usagePath;
+  bool ranked = false;
   std::string formsPath;
   std::string hunspellDic;
   std::string hunspellAff;
@@ -171,6 +176,9 @@ int main(int argc, char** argv) {
       if (!value(&encodingName)) return Usage("--encoding needs a value");
     } else if (arg == "--freq") {
       if (!value(&usagePath)) return Usage("--freq needs a value");
+    } else if (arg == "--ranked") {
+      if (!value(&usagePath)) return Usage("--ranked needs a value");
+      ranked = true;
     } else if (arg == "--words") {
       if (!value(&formsPath)) return Usage("--words needs a value");
     } else if (arg == "--hunspell") {
@@ -229,6 +237,6 @@ int main(int argc, char** argv) {
     }
     words = std::move(list.words);
   }
-  return Compile(std::move(words), hasCompounds ? &compounds : nullptr, usagePath, output,
+  return Compile(std::move(words), hasCompounds ? &compounds : nullptr, usagePath, ranked, output,
                  languageId, encoding);
 }
