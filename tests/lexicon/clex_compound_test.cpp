@@ -27,6 +27,24 @@ std::string Lexicon(const lexc::CompoundParts* compounds) {
   return result.bytes;
 }
 
+// A lexicon file made of bytes, open for the test's lookups.
+class OpenLexicon {
+ public:
+  explicit OpenLexicon(const std::string& bytes) {
+    std::string path = dir_.File("c1.CLX");
+    tirvak_test::WriteFile(path, bytes);
+    opened_ = CLex_Open(path.c_str(), 0, &lex_);
+  }
+  ~OpenLexicon() { CLex_Close(&lex_); }
+  int16_t opened() const { return opened_; }
+  int16_t Find(const char* word, bool caseSensitive) { return CLex_Find(&lex_, word, caseSensitive); }
+
+ private:
+  tirvak_test::TempDir dir_;
+  CLex lex_{};
+  int16_t opened_;
+};
+
 struct LookupCase {
   const char* word;
   bool caseSensitive;
@@ -85,29 +103,21 @@ TEST(ClexCompound, FindsWhatTheRulesPermit) {
         {"hausTuer", false, true}}},
   };
   for (const CompoundCase& c : cases) {
-    tirvak_test::TempDir dir;
-    std::string path = dir.File("c1.CLX");
-    tirvak_test::WriteFile(path, Lexicon(&c.compounds));
-    CLex lex{};
-    ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0) << c.name;
+    OpenLexicon lex(Lexicon(&c.compounds));
+    ASSERT_EQ(lex.opened(), 0) << c.name;
     for (const LookupCase& l : c.lookups) {
-      EXPECT_EQ(CLex_Find(&lex, l.word, l.caseSensitive), l.found ? kCLexFound : ERR_NOT_FOUND)
+      EXPECT_EQ(lex.Find(l.word, l.caseSensitive), l.found ? kCLexFound : ERR_NOT_FOUND)
           << c.name << ": " << l.word;
     }
-    CLex_Close(&lex);
   }
 }
 
 // A lexicon without the section accepts no compounds.
 TEST(ClexCompound, NoSectionNoCompounds) {
-  tirvak_test::TempDir dir;
-  std::string path = dir.File("c1.CLX");
-  tirvak_test::WriteFile(path, Lexicon(nullptr));
-  CLex lex{};
-  ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0);
-  EXPECT_EQ(CLex_Find(&lex, "haustuer", false), ERR_NOT_FOUND);
-  EXPECT_EQ(CLex_Find(&lex, "haus", false), kCLexFound);
-  CLex_Close(&lex);
+  OpenLexicon lex(Lexicon(nullptr));
+  ASSERT_EQ(lex.opened(), 0);
+  EXPECT_EQ(lex.Find("haustuer", false), ERR_NOT_FOUND);
+  EXPECT_EQ(lex.Find("haus", false), kCLexFound);
 }
 
 // A damaged section is ignored as a whole: the words stay, compounds go.
@@ -140,23 +150,15 @@ TEST(ClexCompound, DamagedSectionsAreIgnored) {
   const std::string damaged[] = {"", sound.substr(0, 10), unordered, noNul, zeroMin,
                                  std::string(40, '\xFF')};
   for (const std::string& bytes : damaged) {
-    tirvak_test::TempDir dir;
-    std::string path = dir.File("c1.CLX");
-    tirvak_test::WriteFile(path, withContents(bytes));
-    CLex lex{};
-    ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0);
-    EXPECT_EQ(CLex_Find(&lex, "haustuer", true), ERR_NOT_FOUND);
-    EXPECT_EQ(CLex_Find(&lex, "haustuer", true), ERR_NOT_FOUND);  // once read, stays ignored
-    EXPECT_EQ(CLex_Find(&lex, "haus", true), kCLexFound);
-    CLex_Close(&lex);
+    OpenLexicon lex(withContents(bytes));
+    ASSERT_EQ(lex.opened(), 0);
+    EXPECT_EQ(lex.Find("haustuer", true), ERR_NOT_FOUND);
+    EXPECT_EQ(lex.Find("haustuer", true), ERR_NOT_FOUND);  // once read, stays ignored
+    EXPECT_EQ(lex.Find("haus", true), kCLexFound);
   }
-  tirvak_test::TempDir dir;
-  std::string path = dir.File("c1.CLX");
-  tirvak_test::WriteFile(path, withContents(sound));
-  CLex lex{};
-  ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0);
-  EXPECT_EQ(CLex_Find(&lex, "haustuer", true), kCLexFound);
-  CLex_Close(&lex);
+  OpenLexicon lex(withContents(sound));
+  ASSERT_EQ(lex.opened(), 0);
+  EXPECT_EQ(lex.Find("haustuer", true), kCLexFound);
 }
 
 }  // namespace
