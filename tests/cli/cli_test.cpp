@@ -115,7 +115,10 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
   }
   ProgramResult noDictionary = RunProgram(kProgram, {"-d", "xx_YY", "list"}, "x");
   EXPECT_EQ(noDictionary.status, 2);
-  EXPECT_EQ(noDictionary.err, "tirvak: no dictionary 'xx_YY' (the dictionaries here: en_US, en_GB)\n");
+  // The English lexicons come first; the other languages the build made follow.
+  EXPECT_EQ(noDictionary.err.rfind("tirvak: no dictionary 'xx_YY' (the dictionaries here: en_US, en_GB", 0),
+            0u) << noDictionary.err;
+  EXPECT_EQ(Lines(noDictionary.err).size(), 1u);
   ProgramResult noLexicon = RunProgram(kProgram, {"-d", dir.File("none1.CLX"), "list"}, "x");
   EXPECT_EQ(noLexicon.status, 2);
   EXPECT_EQ(noLexicon.err, "tirvak: cannot read the lexicon " + dir.File("none1.CLX") + "\n");
