@@ -36,11 +36,21 @@ class PluginChecker {
   // Suggestions for a word, best first; rep, when not empty, comes first.
   std::vector<std::string> suggest(const std::string& word, const std::string& rep = "");
   bool isCorrect(const std::string& word);
+  // The check of one word: its result bits (0 correct, negative when the
+  // plug-in fails) and, for a change, the word the check proposes.
+  int32_t checkWord(const std::string& word, std::string* other);
+  // Suggestions for a word as its check proposes them: a change that a
+  // dictionary holds for it first.
+  std::vector<std::string> suggestFor(const std::string& word);
 
   // The personal dictionary: a word added (false when it cannot be), and
   // whether one is open.
   bool addPersonal(const std::string& word);
   bool hasPersonal() const { return personal_ >= 0; }
+  const std::string& personalPath() const { return settings_.personal; }
+  // Opens the personal dictionary again, so that entries written to its
+  // file by other means (dictionary_entries.h) count at once.
+  bool reopenPersonal(std::string* error);
   // Accepts a word for the rest of the session.
   void acceptForSession(const std::string& word);
   // Saves the options file when one was named; false when it cannot.
