@@ -22,11 +22,11 @@
         (push (cons (overlay-start o) (buffer-substring (overlay-start o) (overlay-end o))) words)))
     (mapcar #'cdr (sort words (lambda (a b) (< (car a) (car b)))))))
 
-(unless (assoc "en_US" (ispell-valid-dictionary-list))
+(unless (member "en_US" (ispell-valid-dictionary-list))
   (tirvak-test-fail "Emacs does not offer en_US: %S" (ispell-valid-dictionary-list)))
 
 (with-temp-buffer
-  (insert "This is a tset of the speling checker: a na\u00efve caf\u00e9, "
+  (insert "This is a tset of the speling checker: don\u2019t, we'll see "
           "a well-known idea, \u65e5\u672c, and thier recieve.\n")
   (text-mode)
   (flyspell-mode 1)

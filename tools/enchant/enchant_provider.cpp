@@ -58,7 +58,10 @@ struct Dictionary {
 
 Dictionary* Of(EnchantDict* me) { return static_cast<Dictionary*>(me->user_data); }
 
-const void* Self() { return reinterpret_cast<const void*>(&init_enchant_provider); }
+// An address inside this file's shared object, for finding its place.
+// Not init_enchant_provider: Enchant loads every provider with global
+// symbols, so that name may stand for another provider's function.
+const void* Self() { return reinterpret_cast<const void*>(&g_sharedPluginTaken); }
 
 std::string LexiconDir() { return tirvak_front::LexiconDirForModule(Self()); }
 
