@@ -65,7 +65,7 @@ through() {
 # The misspellings: one random edit (a letter dropped, doubled, swapped with
 # the next or replaced; seed 7) of distinct lower-case words of the text,
 # those that every provider flags.
-grep -oE '[a-z]{5,}' "$text" | awk '!seen[$0]++' | head -3000 | awk 'BEGIN { srand(7) }
+grep -oE '[a-z]{5,}' "$text" | awk '!seen[$0]++ && ++n <= 3000' | awk 'BEGIN { srand(7) }
   { w = $0; n = length(w); i = 1 + int(rand() * (n - 1)); kind = int(rand() * 4)
     if (kind == 0) w = substr(w, 1, i - 1) substr(w, i + 1)
     else if (kind == 1) w = substr(w, 1, i) substr(w, i)
