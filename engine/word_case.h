@@ -21,7 +21,7 @@ void RestorePossessive(const char* word, char* text, uint32_t size);
 bool IsMixedCase(const char* word);
 
 // Copies text into the 64-byte piece up to the end or a separator (a hyphen
-// with TALV_SPLIT_HYPHENATED_WORDS_OPT, either apostrophe with
+// or period with TALV_SPLIT_HYPHENATED_WORDS_OPT, either apostrophe with
 // TALV_SPLIT_CONTRACTED_WORDS_OPT), at most 63 characters. Returns the offset
 // in text just after the separator, or of the end.
 uint32_t NextPiece(const char* text, uint32_t options, char* piece);

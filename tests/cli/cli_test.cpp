@@ -50,10 +50,13 @@ TEST_F(CliTest, ListPrintsTheMisspelledWordsInTextOrder) {
 
 TEST_F(CliTest, ListKeepsEveryCharacterAsItWas) {
   // é and ï are in code page 1252; 日本 and ĉ are not: they only separate.
+  // A line that is not valid UTF-8 is read as code page 1252 (as an editor
+  // set up for Latin-1 sends it) and answered in it.
   ProgramResult r = run({"list"}, "caf\xc3\xa9 na\xc3\xafve caf\xc3\xab \xe6\x97\xa5\xe6\x9c\xac"
-                                  "wrold \xc4\x89test\xc4\x89 \xff\xfe bad\n");
+                                  "wrold \xc4\x89test\xc4\x89\n"
+                                  "caf\xe9 na\xefve caf\xeb bad\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "caf\xc3\xab\nwrold\nbad\n");
+  EXPECT_EQ(r.out, "caf\xc3\xab\nwrold\ncaf\xeb\nbad\n");
 }
 
 TEST_F(CliTest, ListReadsFilesAndStandardInput) {

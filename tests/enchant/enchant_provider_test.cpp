@@ -88,6 +88,7 @@ TEST_F(EnchantProviderTest, NamesItselfAndListsTheInstalledLanguages) {
   size_t count = 0;
   char** list = provider->list_dicts(provider, &count);
   std::vector<std::string> tags = TakeList(list, count);
+  std::sort(tags.begin(), tags.end());
   EXPECT_EQ(tags, (std::vector<std::string>{"en_GB", "en_US"}));
 }
 

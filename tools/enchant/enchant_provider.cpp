@@ -30,7 +30,7 @@
 
 #include "tirvak/talv.h"
 #include "front/dictionary_entries.h"
-#include "front/lexicon_catalog.h"
+#include "front/lexicon_choice.h"
 #include "front/locations.h"
 #include "front/plugin_checker.h"
 #include "front/text_codec.h"
@@ -65,29 +65,20 @@ const void* Self() { return reinterpret_cast<const void*>(&g_sharedPluginTaken);
 
 std::string LexiconDir() { return tirvak_front::LexiconDirForModule(Self()); }
 
-// A curly apostrophe (U+2019, byte 0x92 of the code page) is an apostrophe
-// to the lexicons, which hold the straight one; suggestions give back the
-// one the user typed.
-constexpr char kStraightApostrophe = '\'';
-constexpr char kCurlyApostrophe = '\x92';
+// A word from Enchant in code page 1252; false when the code page cannot
+// hold it or it is longer than any word of a lexicon.
+bool ToEngineWord(const char* word, size_t length, std::string* cp1252) {
+  return length > 0 && tirvak_front::ToCp1252(std::string_view(word, length), cp1252) &&
+         cp1252->size() <= kMaxWord;
+}
 
-// A word from Enchant in code page 1252, its apostrophes straight; false
-// when the code page cannot hold it or it is longer than any word of a
-// lexicon. *curly tells whether it held a curly apostrophe.
-bool ToEngineWord(const char* word, size_t length, std::string* cp1252, bool* curly = nullptr) {
-  if (length == 0 || !tirvak_front::ToCp1252(std::string_view(word, length), cp1252) ||
-      cp1252->size() > kMaxWord) {
-    return false;
-  }
-  bool found = false;
-  for (char& c : *cp1252) {
-    if (c == kCurlyApostrophe) {
-      c = kStraightApostrophe;
-      found = true;
-    }
-  }
-  if (curly != nullptr) *curly = found;
-  return true;
+// The installed language lexicon a tag names, or "". Only a language's
+// name counts, never a lexicon file's path.
+std::string InstalledTag(const char* tag) {
+  tirvak_front::LexiconChoice choice;
+  std::string error;
+  if (!tirvak_front::ChooseLexicon(tag, LexiconDir(), &choice, &error)) return "";
+  return choice.tag;
 }
 
 char** StringList(const std::vector<std::string>& items, size_t* count) {
@@ -117,17 +108,13 @@ int DictCheck(EnchantDict* me, const char* const word, size_t length) {
 char** DictSuggest(EnchantDict* me, const char* const word, size_t length, size_t* count) {
   *count = 0;
   std::string cp1252;
-  bool curly = false;
-  if (!ToEngineWord(word, length, &cp1252, &curly)) return nullptr;
+  if (!ToEngineWord(word, length, &cp1252)) return nullptr;
   std::vector<std::string> suggestions;
   {
     std::lock_guard lock(g_engine);
     suggestions = Of(me)->checker.suggestFor(cp1252);
   }
-  for (std::string& suggestion : suggestions) {
-    if (curly) std::replace(suggestion.begin(), suggestion.end(), kStraightApostrophe, kCurlyApostrophe);
-    suggestion = tirvak_front::ToUtf8(suggestion);
-  }
+  for (std::string& suggestion : suggestions) suggestion = tirvak_front::ToUtf8(suggestion);
   return StringList(suggestions, count);
 }
 
@@ -209,14 +196,15 @@ int DictIsWordCharacter(EnchantDict*, uint32_t character, size_t n) {
 // ---- The provider table ----
 
 EnchantDict* ProviderRequestDict(EnchantProvider* me, const char* const tag) {
-  std::string lexiconDir = LexiconDir();
-  std::string language = tirvak_front::MatchLanguage(tirvak_front::InstalledLanguages(lexiconDir), tag);
+  std::string language = InstalledTag(tag);
   if (language.empty()) return nullptr;
 
+  // A personal dictionary that cannot be opened costs only the words added:
+  // the check goes on without it, and they count for the session.
   tirvak_front::Settings settings;
-  settings.language = lexiconDir + "/" + language + "1.CLX";
+  settings.language = language;
   settings.pluginPath = tirvak_front::PluginPathForModule(Self());
-  settings.lexiconDir = lexiconDir;
+  settings.lexiconDir = LexiconDir();
   std::string configDir = tirvak_front::UserConfigDirectory();
   if (tirvak_front::MakeDirectories(configDir)) settings.personal = configDir + "/" + language + ".TLX";
 
@@ -225,16 +213,7 @@ EnchantDict* ProviderRequestDict(EnchantProvider* me, const char* const tag) {
   dictionary->privatePlugin = g_sharedPluginTaken;
   settings.privatePlugin = dictionary->privatePlugin;
   std::string error;
-  bool opened = dictionary->checker.open(settings, &error);
-  if (!opened && !settings.personal.empty()) {
-    // A personal dictionary that cannot be opened costs only the words
-    // added: the check goes on without it.
-    dictionary = std::make_unique<Dictionary>();
-    dictionary->privatePlugin = g_sharedPluginTaken;
-    settings.personal.clear();
-    opened = dictionary->checker.open(settings, &error);
-  }
-  if (!opened) {
+  if (!dictionary->checker.open(settings, &error)) {
     enchant_provider_set_error(me, ("tirvak: " + error).c_str());
     return nullptr;
   }
@@ -263,8 +242,7 @@ void ProviderDisposeDict(EnchantProvider*, EnchantDict* dict) {
 }
 
 int ProviderDictionaryExists(EnchantProvider*, const char* const tag) {
-  return tirvak_front::MatchLanguage(tirvak_front::InstalledLanguages(LexiconDir()), tag).empty() ? 0
-                                                                                                   : 1;
+  return InstalledTag(tag).empty() ? 0 : 1;
 }
 
 char** ProviderListDicts(EnchantProvider*, size_t* count) {
