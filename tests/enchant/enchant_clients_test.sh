@@ -106,6 +106,28 @@ else
   fail "tirvak -p does not accept the words added through Enchant"
 fi
 
+# Through Enchant, a removed word and a stored replacement reach tirvak's
+# dictionary as well: tirvak itself flags the one and proposes the other.
+if /usr/bin/python3 -c '
+import enchant
+d = enchant.Dict("en_US")
+assert d.check("irregardless")
+d.remove("irregardless")
+assert not d.check("irregardless")
+d.store_replacement("wrold", "would")
+assert d.suggest("wrold")[0] == "would", d.suggest("wrold")
+'; then
+  pass "pyenchant removes a word and stores a replacement"
+else
+  fail "pyenchant remove and store_replacement"
+fi
+out=$(printf 'irregardless wrold\n' | "$TIRVAK_PREFIX/bin/tirvak" -p "$XDG_CONFIG_HOME/tirvak/en_US.TLX" -a)
+if grep -qE '^[&#] irregardless ' <<<"$out" && grep -qE '^& wrold [0-9]+ [0-9]+: would' <<<"$out"; then
+  pass "tirvak -p flags the removed word and proposes the stored replacement first"
+else
+  fail "tirvak -p -a gave:"$'\n'"$out"
+fi
+
 # Emacs 28: ispell through enchant-2, dictionaries found by Emacs itself.
 if command -v emacs >/dev/null 2>&1; then
   if emacs --batch -Q -l "$here/emacs_enchant_test.el"; then
