@@ -128,6 +128,7 @@ TEST_F(EnchantProviderTest, ChecksUtf8Words) {
       {"\xff\xfe", 1},                      // not UTF-8 at all
       {std::string(64, 'a'), 1},            // longer than any word of a lexicon
       {"counter" + std::string(60, 'x'), 1},
+      {std::string("hello\0junk", 10), 1},    // not the word before the zero byte
   };
   for (const Case& c : cases) EXPECT_EQ(check(dict, c.word), c.result) << c.word;
 }

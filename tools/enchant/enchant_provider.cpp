@@ -66,10 +66,11 @@ const void* Self() { return reinterpret_cast<const void*>(&g_sharedPluginTaken);
 std::string LexiconDir() { return tirvak_front::LexiconDirForModule(Self()); }
 
 // A word from Enchant in code page 1252; false when the code page cannot
-// hold it or it is longer than any word of a lexicon.
+// hold it, it is longer than any word of a lexicon, or it holds a zero byte
+// (which would end it early for the plug-in).
 bool ToEngineWord(const char* word, size_t length, std::string* cp1252) {
   return length > 0 && tirvak_front::ToCp1252(std::string_view(word, length), cp1252) &&
-         cp1252->size() <= kMaxWord;
+         cp1252->size() <= kMaxWord && cp1252->find('\0') == std::string::npos;
 }
 
 // The installed language lexicon a tag names, or "". Only a language's
