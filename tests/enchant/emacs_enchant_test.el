@@ -10,17 +10,7 @@
 (setq ispell-program-name "enchant-2")
 (setq ispell-dictionary "en_US")
 
-(defun tirvak-test-fail (format-string &rest args)
-  (princ (concat "FAIL: " (apply #'format format-string args) "\n"))
-  (kill-emacs 1))
-
-(defun tirvak-test-misspelled ()
-  "The words flyspell has marked, in buffer order."
-  (let (words)
-    (dolist (o (overlays-in (point-min) (point-max)))
-      (when (flyspell-overlay-p o)
-        (push (cons (overlay-start o) (buffer-substring (overlay-start o) (overlay-end o))) words)))
-    (mapcar #'cdr (sort words (lambda (a b) (< (car a) (car b)))))))
+(load (expand-file-name "../support/flyspell_helpers.el" (file-name-directory load-file-name)))
 
 (unless (member "en_US" (ispell-valid-dictionary-list))
   (tirvak-test-fail "Emacs does not offer en_US: %S" (ispell-valid-dictionary-list)))
