@@ -1,5 +1,6 @@
 #include "front/plugin_checker.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +103,7 @@ bool PluginChecker::openPersonal(const std::string& path, std::string* error) {
   }
   host_.call("TIRVsetCurUserLex", {id});
   personal_ = id;
+  personalIdentity_ = IdentityOf(path);
   return true;
 }
 
@@ -222,6 +224,19 @@ std::vector<std::string> PluginChecker::suggestFor(const std::string& word) {
   int32_t status = checkWord(word, &other);
   bool change = status > 0 && (status & (CHECK_AUTO_CHANGE | CHECK_CONDITIONAL_CHANGE)) != 0;
   return suggest(word, change && other != word ? other : "");
+}
+
+PluginChecker::FileIdentity PluginChecker::IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return {};
+  return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size,
+          static_cast<int64_t>(status.st_ino)};
+}
+
+bool PluginChecker::refreshPersonal() {
+  if (personal_ < 0 || IdentityOf(settings_.personal) == personalIdentity_) return false;
+  std::string error;
+  return reopenPersonal(&error);
 }
 
 bool PluginChecker::reopenPersonal(std::string* error) {

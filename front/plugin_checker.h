@@ -56,6 +56,11 @@ class PluginChecker {
   // Opens the personal dictionary again, so that entries written to its
   // file by other means (dictionary_entries.h) count at once.
   bool reopenPersonal(std::string* error);
+  // Opens the personal dictionary again when its file is no longer the one
+  // this checker opened (another program changed it, or this one did), so
+  // that a long-running front end sees other programs' words without a
+  // change of its own; true when it did. Costs one stat.
+  bool refreshPersonal();
   // Accepts a word for the rest of the session.
   void acceptForSession(const std::string& word);
   // Saves the options file when one was named; false when it cannot.
@@ -82,6 +87,13 @@ class PluginChecker {
   scripthost::ScriptHost host_;
   Settings settings_;
   int32_t personal_ = -1;
+  // The personal dictionary's file as opened: modification time,
+  // size and inode.
+  struct FileIdentity {
+    int64_t seconds = 0, nanoseconds = 0, size = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  } personalIdentity_;
+  static FileIdentity IdentityOf(const std::string& path);
   std::string warning_;
   bool recordChanges_ = false;
   std::vector<AutoChange> changes_;

@@ -8,6 +8,7 @@
 #include <enchant-2/enchant-provider.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -179,6 +180,22 @@ TEST_F(EnchantProviderTest, PersonalWordsLastInTheFileTirvakReads) {
   EnchantDict* british = request("en_GB");
   ASSERT_NE(british, nullptr);
   EXPECT_EQ(check(british, word), 1);
+}
+
+TEST_F(EnchantProviderTest, WordsOtherProgramsAddShowWithinASecond) {
+  // Two dictionaries of one tag stand for two programs sharing the file.
+  EnchantDict* one = request("en_US");
+  EnchantDict* other = request("en_US");
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(other, nullptr);
+  const std::string word = "Blemflarck";
+  ASSERT_EQ(check(other, word), 1);
+  one->add_to_personal(one, word.data(), word.size());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(check(other, word), 0);
+  other->add_to_exclude(other, word.data(), word.size());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_EQ(check(one, word), 1);
 }
 
 TEST_F(EnchantProviderTest, SessionWordsLastForTheDictionaryOnly) {

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,12 +52,30 @@ std::mutex g_engine;
 // others load copies of their own).
 bool g_sharedPluginTaken = false;
 
+// How often a dictionary looks whether other programs changed its personal
+// dictionary's file: a program may hold a dictionary open for days, and a
+// look costs a stat.
+constexpr std::chrono::seconds kRefreshInterval{1};
+
 struct Dictionary {
   PluginChecker checker;
   bool privatePlugin = false;
+  std::chrono::steady_clock::time_point nextRefresh{};
 };
 
 Dictionary* Of(EnchantDict* me) { return static_cast<Dictionary*>(me->user_data); }
+
+// The dictionary's checker, its personal dictionary read again first when
+// another program changed it. The caller holds the lock.
+PluginChecker& Fresh(EnchantDict* me) {
+  Dictionary& dictionary = *Of(me);
+  auto now = std::chrono::steady_clock::now();
+  if (now >= dictionary.nextRefresh) {
+    dictionary.checker.refreshPersonal();
+    dictionary.nextRefresh = now + kRefreshInterval;
+  }
+  return dictionary.checker;
+}
 
 // An address inside this file's shared object, for finding its place.
 // Not init_enchant_provider: Enchant loads every provider with global
@@ -98,7 +117,7 @@ int DictCheck(EnchantDict* me, const char* const word, size_t length) {
   if (!ToEngineWord(word, length, &cp1252)) return 1;
   std::lock_guard lock(g_engine);
   std::string other;
-  int32_t status = Of(me)->checker.checkWord(cp1252, &other);
+  int32_t status = Fresh(me).checkWord(cp1252, &other);
   if (status < 0) {
     enchant_dict_set_error(me, "tirvak: the word could not be checked");
     return -1;
@@ -113,7 +132,7 @@ char** DictSuggest(EnchantDict* me, const char* const word, size_t length, size_
   std::vector<std::string> suggestions;
   {
     std::lock_guard lock(g_engine);
-    suggestions = Of(me)->checker.suggestFor(cp1252);
+    suggestions = Fresh(me).suggestFor(cp1252);
   }
   for (std::string& suggestion : suggestions) suggestion = tirvak_front::ToUtf8(suggestion);
   return StringList(suggestions, count);
