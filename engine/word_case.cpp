@@ -60,6 +60,24 @@ bool IsMixedCase(const char* word) {
   return false;
 }
 
+bool FoldApostrophes(char* word) {
+  bool folded = false;
+  for (char* p = word; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) == 0x92) {
+      *p = '\'';
+      folded = true;
+    }
+  }
+  return folded;
+}
+
+void CurlApostrophes(const char* word, char* proposed) {
+  if (StrFindChar(word, '\'') != nullptr) return;
+  for (char* p = proposed; *p != '\0'; ++p) {
+    if (*p == '\'') *p = static_cast<char>(0x92);
+  }
+}
+
 uint32_t NextPiece(const char* text, uint32_t options, char* piece) {
   // A period inside a word joins pieces as a hyphen does (a file name, a
   // dotted name, a missing space after a sentence), so it separates them

@@ -171,28 +171,6 @@ bool IsEnglish(int16_t language) {
   return language == 0x616d /* am */ || language == 0x6272 /* br */ || language == 0x656e /* en */;
 }
 
-// The right single quotation mark is an apostrophe as much as 0x27 is:
-// lexicons hold don't, and don’t must find it.
-bool FoldApostrophes(char* word) {
-  bool folded = false;
-  for (char* p = word; *p != '\0'; ++p) {
-    if (static_cast<unsigned char>(*p) == 0x92) {
-      *p = '\'';
-      folded = true;
-    }
-  }
-  return folded;
-}
-
-// What the check proposes for a word typed with curly apostrophes keeps
-// them: don’t is never changed into don't.
-void CurlApostrophes(const char* word, char* otherWord) {
-  if (StrFindChar(word, '\'') != nullptr) return;
-  for (char* p = otherWord; *p != '\0'; ++p) {
-    if (*p == '\'') *p = static_cast<char>(0x92);
-  }
-}
-
 bool IgnoredUnchecked(uint32_t options, const char* workingCopy, bool mixed) {
   const auto* w = reinterpret_cast<const unsigned char*>(workingCopy);
   if ((options & TALV_IGNORE_CAPPED_WORD_OPT) != 0 && IsUpper(w[0])) return true;

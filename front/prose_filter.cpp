@@ -9,12 +9,12 @@ namespace tirvak_front {
 
 // The filtered line as it is built: kept bytes with the positions of the
 // user's characters they stand for.
-struct ProseFilter::Output {
+struct ProseOutput {
   const EngineText& in;
   EngineText out;
   bool positions;
 
-  explicit Output(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {}
+  explicit ProseOutput(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {}
 
   void keep(std::size_t i, char byte) { put(i, byte); }
   void keep(std::size_t i) { keep(i, in.bytes[i]); }
@@ -172,6 +172,32 @@ std::size_t EntityAt(const std::string& text, std::size_t i, int* byte) {
   return 0;
 }
 
+// Prose at i: an address is left out whole, anything else kept. Returns
+// where the next byte to look at is.
+std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
+  std::size_t address = AddressAt(in, i);
+  if (address == 0) {
+    out.keep(i);
+    return i + 1;
+  }
+  out.drop(i);
+  return i + address;
+}
+
+// An HTML entity at i becomes its character (or a blank when the code page
+// has none); returns its length, 0 when no entity stands there.
+std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out) {
+  int byte = -1;
+  std::size_t entity = in[i] == '&' ? EntityAt(in, i, &byte) : 0;
+  if (entity == 0) return 0;
+  if (byte >= 0) {
+    out.keep(i, static_cast<char>(byte));
+  } else {
+    out.drop(i);
+  }
+  return entity;
+}
+
 bool IsProseAttribute(const std::string& name) {
   return name == "alt" || name == "title" || name == "placeholder" || name == "aria-label" ||
          name == "summary" || name == "label";
@@ -197,32 +223,37 @@ void ProseFilter::setFormat(TextFormat format) {
   *this = ProseFilter(format);
 }
 
+bool ProseFilter::mayChange(std::string_view line) const {
+  if (format_ != TextFormat::kPlain) return true;
+  // Plain text changes only where an address stands: most lines hold none
+  // of its marks (a scheme's colon, an e-mail's @, www.).
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ':' || c == '@') return true;
+    if (c == '.' && i >= 3 && (line[i - 1] | 0x20) == 'w' && (line[i - 2] | 0x20) == 'w' &&
+        (line[i - 3] | 0x20) == 'w') {
+      return true;
+    }
+  }
+  return false;
+}
+
 void ProseFilter::apply(EngineText* text) {
-  Output out(*text);
+  if (!mayChange(text->bytes)) return;
+  ProseOutput out(*text);
   if (format_ == TextFormat::kTex) {
     tex(text->bytes, out);
   } else if (format_ == TextFormat::kHtml) {
     html(text->bytes, out);
   } else {
     const std::string& in = text->bytes;
-    for (std::size_t i = 0; i < in.size();) {
-      std::size_t address = AddressAt(in, i);
-      if (address == 0) {
-        out.keep(i++);
-        continue;
-      }
-      out.drop(i);
-      i += address;
-    }
+    for (std::size_t i = 0; i < in.size();) i = Prose(in, i, out);
   }
   *text = out.finish();
 }
 
-void ProseFilter::tex(const std::string& in, Output& out) {
+void ProseFilter::tex(const std::string& in, ProseOutput& out) {
   std::size_t i = 0;
-  auto skipGroupsFrom = [&](int groups) {
-    texGroupsToSkip_ = groups;
-  };
   while (i < in.size()) {
     const char c = in[i];
     // Math, or an environment skipped whole, runs to its closing text.
@@ -309,7 +340,7 @@ void ProseFilter::tex(const std::string& in, Output& out) {
         }
       }
       for (const TexCommand& command : kTexSkipped) {
-        if (name == command.name) skipGroupsFrom(command.groups);
+        if (name == command.name) texGroupsToSkip_ = command.groups;
       }
       continue;
     }
@@ -317,17 +348,11 @@ void ProseFilter::tex(const std::string& in, Output& out) {
       out.drop(i++);
       continue;
     }
-    std::size_t address = AddressAt(in, i);
-    if (address > 0) {
-      out.drop(i);
-      i += address;
-      continue;
-    }
-    out.keep(i++);
+    i = Prose(in, i, out);
   }
 }
 
-void ProseFilter::html(const std::string& in, Output& out) {
+void ProseFilter::html(const std::string& in, ProseOutput& out) {
   std::size_t i = 0;
   while (i < in.size()) {
     const char c = in[i];
@@ -360,10 +385,8 @@ void ProseFilter::html(const std::string& in, Output& out) {
           htmlQuote_ = 0;
           out.drop(i++);
         } else if (htmlProseAttribute_) {
-          int byte = -1;
-          std::size_t entity = c == '&' ? EntityAt(in, i, &byte) : 0;
+          std::size_t entity = Entity(in, i, out);
           if (entity > 0) {
-            if (byte >= 0) out.keep(i, static_cast<char>(byte)); else out.drop(i);
             i += entity;
           } else {
             out.keep(i++);
@@ -412,22 +435,11 @@ void ProseFilter::html(const std::string& in, Output& out) {
       out.drop(i++);
       continue;
     }
-    if (c == '&') {
-      int byte = -1;
-      std::size_t entity = EntityAt(in, i, &byte);
-      if (entity > 0) {
-        if (byte >= 0) out.keep(i, static_cast<char>(byte)); else out.drop(i);
-        i += entity;
-        continue;
-      }
-    }
-    std::size_t address = AddressAt(in, i);
-    if (address > 0) {
-      out.drop(i);
-      i += address;
+    if (std::size_t entity = Entity(in, i, out); entity > 0) {
+      i += entity;
       continue;
     }
-    out.keep(i++);
+    i = Prose(in, i, out);
   }
 }
 

@@ -8,12 +8,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "front/text_codec.h"
 
 namespace tirvak_front {
 
 enum class TextFormat { kPlain, kTex, kHtml };
+
+// A filtered line as it is built (front/prose_filter.cpp).
+struct ProseOutput;
 
 // "tex", "html" or "" (plain); false for any other name.
 bool TextFormatNamed(const std::string& name, TextFormat* format);
@@ -29,11 +33,13 @@ class ProseFilter {
   // character. Every byte left keeps the position of the user's character
   // it came from, so findings still point into the user's text.
   void apply(EngineText* text);
+  // Whether apply could change this line at all (false for most plain
+  // lines, which can then skip it).
+  bool mayChange(std::string_view line) const;
 
  private:
-  struct Output;
-  void tex(const std::string& in, Output& out);
-  void html(const std::string& in, Output& out);
+  void tex(const std::string& in, ProseOutput& out);
+  void html(const std::string& in, ProseOutput& out);
 
   TextFormat format_;
   // TeX: math open since an earlier line ($, $$, \[, \( or an environment:

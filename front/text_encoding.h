@@ -32,6 +32,8 @@ class TextEncoding {
   // "" (or UTF-8 by any of its names) for the default; false with a
   // message when iconv does not know the name.
   bool open(const std::string& name, std::string* error);
+  // UTF-8, with code page 1252 for lines that are not (no -i given).
+  bool isDefault() const { return !strictUtf8_ && toUtf8_ == reinterpret_cast<iconv_t>(-1); }
 
   // A line of the user's text as engine text; form says how it was read.
   EngineText decode(std::string_view line, bool withPositions, LineForm* form);

@@ -45,6 +45,12 @@ bool ForEachPiece(std::string_view text, Visit visit) {
 // word is spelled right.
 bool IsMisspelling(int32_t status) { return status != CHECK_DOUBLED_WORD; }
 
+bool IsAscii(std::string_view line) {
+  unsigned char any = 0;
+  for (char c : line) any |= static_cast<unsigned char>(c);
+  return any < 0x80 && line.find(kPlaceholder) == std::string_view::npos;
+}
+
 bool HasDigit(const std::string& word) {
   for (char c : word) {
     if (c >= '0' && c <= '9') return true;
@@ -107,6 +113,17 @@ struct TextLines {
     EngineText text = encoding.decode(line, withPositions, form);
     filter.apply(&text);
     return text;
+  }
+  // A line's engine text appended to out, with nothing kept for putting the
+  // line back (a list needs only the words). A line of plain ASCII, by far
+  // the most common, is its own engine text.
+  void append(std::string_view line, std::string* out, LineForm* form) {
+    if (encoding.isDefault() && IsAscii(line) && !filter.mayChange(line)) {
+      *form = LineForm::kUtf8;
+      out->append(line);
+      return;
+    }
+    *out += decode(line, /*withPositions=*/false, form).bytes;
   }
 };
 
@@ -221,11 +238,18 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
     bool ok = true;
     while (ok && reader.next(&line, &newline)) {
       LineForm form = LineForm::kUtf8;
-      EngineText text = lines.decode(line, /*withPositions=*/false, &form);
-      if (form != batchForm || batch.size() + text.bytes.size() >= kListBatch) ok = flush();
+      const std::size_t before = batch.size();
+      lines.append(line, &batch, &form);
+      if (form != batchForm && before > 0) {
+        // Lines read in another form go to the plug-in on their own.
+        std::string added = batch.substr(before);
+        batch.resize(before);
+        ok = flush();
+        batch = std::move(added);
+      }
       batchForm = form;
-      batch += text.bytes;
       batch += '\n';
+      if (ok && batch.size() >= kListBatch) ok = flush();
     }
     if (ok) ok = flush();
     if (!ok) {

@@ -29,7 +29,9 @@ Commands:
     --fix                   apply the auto-changes; write the text to standard output
     --in-place              with --fix: write back to each FILE (a backup FILE~ is kept)
     --no-backup             with --in-place: keep no backup
-  pipe, -a                  the ispell pipe protocol, for editors
+  pipe, -a                  the ispell pipe protocol, for editors (+ and - lines switch
+                            TeX mode on and off)
+  -l                        the same as list
   suggest WORD...           whether each word is right, and suggestions
   dict add FILE WORD...     add words to a user dictionary
   dict add FILE --change WORD OTHER
@@ -100,7 +102,7 @@ constexpr Switch kSwitches[] = {
 
 // Flags that editors pass to an ispell-compatible program and that change
 // nothing here; the ones with a value take the next argument.
-constexpr const char* kCompatibleFlags[] = {"-B", "-C", "-m", "-S", "-n", "-x", "-P", "-l"};
+constexpr const char* kCompatibleFlags[] = {"-B", "-C", "-m", "-S", "-n", "-x", "-P"};
 constexpr const char* kCompatibleFlagsWithValue[] = {"-W", "-T", "-w"};
 
 const char* const kCompileUsage =
@@ -205,6 +207,8 @@ int main(int argc, char** argv) {
       fix.backup = false;
     } else if (arg == "-a") {
       command = "pipe";
+    } else if (arg == "-l") {
+      command = "list";  // as editors ask for a list of misspellings
     } else if (arg == "-D") {
       listDictionaries = true;
     } else if (arg == "-i" || arg == "--encoding") {

@@ -145,7 +145,9 @@ class PipeSession {
   }
 
   std::string report(const Finding& finding, uint32_t offset, LineForm form) {
-    std::string rep = finding.other != finding.word ? finding.other : "";
+    // What the check proposes goes first; a plain misspelling proposes
+    // nothing (its other word is the word, or the whole of a split word).
+    std::string rep = finding.status != CHECK_MISSPELLED && finding.other != finding.word ? finding.other : "";
     std::vector<std::string> suggestions = checker_.suggest(finding.word, rep);
     std::string word = encoding_.encode(finding.word, form);
     if (suggestions.empty()) return "# " + word + " " + std::to_string(offset) + "\n";
