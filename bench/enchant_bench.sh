@@ -93,19 +93,22 @@ seconds() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-declare -A check suggest
-for name in "${names[@]}"; do
-  c="" s=""
-  for ((i = 0; i < runs; i++)); do
+# The providers take turns within each run, so that a change in the
+# machine's load falls on all of them alike.
+declare -A check suggest checks suggests
+for ((i = 0; i < runs; i++)); do
+  for name in "${names[@]}"; do
     empty=$(seconds "$work/empty" through "$name" -l -d en_US)
     whole=$(seconds "$text" through "$name" -l -d en_US)
     listed=$(seconds "$work/typos" through "$name" -l -d en_US)
     piped=$(seconds "$work/typos" through "$name" -a -d en_US)
-    c+=$(awk -v w="$whole" -v e="$empty" -v n="$word_count" 'BEGIN { printf "%.4f", (w - e) / n * 1e6 }')$'\n'
-    s+=$(awk -v p="$piped" -v l="$listed" -v n="$typo_count" 'BEGIN { printf "%.4f", (p - l) / n * 1e3 }')$'\n'
+    checks[$name]+=$(awk -v w="$whole" -v e="$empty" -v n="$word_count" 'BEGIN { printf "%.4f", (w - e) / n * 1e6 }')$'\n'
+    suggests[$name]+=$(awk -v p="$piped" -v l="$listed" -v n="$typo_count" 'BEGIN { printf "%.4f", (p - l) / n * 1e3 }')$'\n'
   done
-  check[$name]=$(printf '%s' "$c" | median)
-  suggest[$name]=$(printf '%s' "$s" | median)
+done
+for name in "${names[@]}"; do
+  check[$name]=$(printf '%s' "${checks[$name]}" | median)
+  suggest[$name]=$(printf '%s' "${suggests[$name]}" | median)
 done
 
 printf 'enchant_bench: Enchant %s, en_US, median of %d runs\n' "$(pkg-config --modversion enchant-2)" "$runs"
