@@ -89,8 +89,10 @@ TEST_F(EnchantProviderTest, NamesItselfAndListsTheInstalledLanguages) {
   size_t count = 0;
   char** list = provider->list_dicts(provider, &count);
   std::vector<std::string> tags = TakeList(list, count);
-  std::sort(tags.begin(), tags.end());
-  EXPECT_EQ(tags, (std::vector<std::string>{"en_GB", "en_US"}));
+  // The English lexicons are always built; every language listed exists.
+  EXPECT_NE(std::find(tags.begin(), tags.end(), "en_US"), tags.end());
+  EXPECT_NE(std::find(tags.begin(), tags.end(), "en_GB"), tags.end());
+  for (const std::string& tag : tags) EXPECT_EQ(provider->dictionary_exists(provider, tag.c_str()), 1) << tag;
 }
 
 TEST_F(EnchantProviderTest, KnowsTagsAsProgramsWriteThem) {
@@ -99,7 +101,7 @@ TEST_F(EnchantProviderTest, KnowsTagsAsProgramsWriteThem) {
     int exists;
   } cases[] = {
       {"en_US", 1}, {"en-US", 1}, {"en_us", 1}, {"en_GB", 1}, {"en-GB", 1}, {"en", 1},
-      {"en_US.UTF-8", 1}, {"en_AU", 0}, {"de", 0}, {"de_DE", 0}, {"", 0}, {"e", 0},
+      {"en_US.UTF-8", 1}, {"en_AU", 0}, {"xx", 0}, {"xx_YY", 0}, {"", 0}, {"e", 0},
       {"../en_US", 0}, {"en_US1.CLX", 0}, {"\xff\xfe", 0},
   };
   for (const Case& c : cases) {
