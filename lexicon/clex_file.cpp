@@ -434,8 +434,8 @@ int16_t CLex_Probe(const char* path, int16_t* language) {
 
 int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
   std::memset(lex, 0, sizeof *lex);
-  // Every segment load reopens the file by the path kept in the record; a
-  // path cut to fit would name another file.
+  // The path is reported as the lexicon's name; a path cut to fit would name
+  // another file.
   if (StrLen(path) >= sizeof lex->path) {
     LogMessage("file open(%s) failed", path);
     return ERR_FILE_OPEN;
@@ -469,11 +469,13 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
     lex->lruOldest = kClexNoSegment;
     lex->lruNewest = kClexNoSegment;
   }
-  PlatformClose(file);
   if (result != 0) {
+    PlatformClose(file);
     CLex_Close(lex);
     return result;
   }
+  lex->file = file;
+  lex->fileHeld = 1;
   lex->budget = budget;
   lex->freeBudget = budget;
   lex->useCounter = 0;
@@ -481,6 +483,7 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
 }
 
 void CLex_Close(CLex* lex) {
+  if (lex->fileHeld != 0) PlatformClose(lex->file);
   for (uint32_t i = 0; i < lex->count; ++i) {
     if (lex->segments[i] != nullptr) PlatformFree(lex->segments[i]->data);
   }

@@ -8,6 +8,7 @@
 #include "engine/char_class.h"
 #include "engine/log.h"
 #include "engine/str_helpers.h"
+#include "lexicon/tlex_lines.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -38,10 +39,43 @@ int32_t FindExact(const TLexEntryTable& table, const char* word) {
   return at < table.count && StrCompare(table.items[at].word, word) == 0 ? at : -1;
 }
 
-// The case-blind order is out of date once the words change.
+// The case-blind order and the list of word entries are out of date once
+// the entries change.
 void DropFoldOrder(const TLex* lex) {
   std::free(lex->foldOrder);
   lex->foldOrder = nullptr;
+  std::free(lex->wordEntries);
+  lex->wordEntries = nullptr;
+  lex->wordEntryCount = 0;
+}
+
+void DropLines(const TLex* lex) {
+  if (lex->lines == nullptr) return;
+  TLex_LinesFree(lex->lines);
+  std::free(lex->lines);
+  lex->lines = nullptr;
+}
+
+bool IsWordAction(char action) { return action == 'e' || action == 'i'; }
+
+bool IsChangeAction(char action) {
+  return action == 'A' || action == 'a' || action == 'C' || action == 'c';
+}
+
+// Builds the list of word entries; false when memory runs out.
+bool BuildWordEntries(const TLex* lex) {
+  const TLexEntryTable& table = lex->entries;
+  int32_t count = 0;
+  for (int32_t i = 0; i < table.count; ++i) count += IsWordAction(table.items[i].action[0]) ? 1 : 0;
+  auto* list = static_cast<int32_t*>(std::malloc(static_cast<std::size_t>(std::max(count, 1)) * sizeof(int32_t)));
+  if (list == nullptr) return false;
+  int32_t made = 0;
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (IsWordAction(table.items[i].action[0])) list[made++] = i;
+  }
+  lex->wordEntries = list;
+  lex->wordEntryCount = count;
+  return true;
 }
 
 // Builds the case-blind order; false when memory runs out.
@@ -157,8 +191,9 @@ void RemoveAt(TLexEntryTable* table, int32_t index) {
 
 }  // namespace
 
-int16_t TLex_Reserve(TLex* lex, int32_t n) {
-  TLexEntryTable& table = lex->entries;
+namespace {
+
+int16_t ReserveRoom(TLexEntryTable& table, int32_t n) {
   if (table.capacity >= n) return 0;
   int32_t asked = std::max(n, kInitialRoom);
   void* grown = nullptr;
@@ -177,8 +212,121 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
   return 0;
 }
 
+}  // namespace
+
+bool TLex_MakeTable(const TLex* lex) {
+  const TLexLines* lines = lex->lines;
+  if (lines == nullptr) return true;
+  // While the lines are held the table is empty.
+  TLexEntryTable& table = lex->entries;
+  if (ReserveRoom(table, std::max(lines->count, kInitialRoom)) < 0) return false;
+  char word[talv_limits::kLexLineLength + 1];
+  char action[talv_limits::kWordBufferSize + 1];
+  for (int32_t i = 0; i < lines->count; ++i) {
+    TLex_LinesEntry(lines, i, word, action);
+    TLexEntry entry{StrDup(word), StrDup(action)};
+    if (entry.word == nullptr || entry.action == nullptr) {
+      FreeEntry(&entry);
+      for (int32_t k = 0; k < table.count; ++k) FreeEntry(&table.items[k]);
+      table.count = 0;
+      LogMessage("out of memory");
+      return false;
+    }
+    table.items[table.count++] = entry;
+  }
+  DropLines(lex);
+  DropFoldOrder(lex);
+  return true;
+}
+
+namespace {
+
+// Visits, in table order, the word entries (listed by index) and the change
+// entries among those from change on whose word is the word asked about.
+// entryAt(i, &word, &action) gives entry i's strings; sameWord(i) tells
+// whether its word is that word.
+template <typename EntryAt, typename SameWord>
+void VisitMerged(int32_t count, const int32_t* wordEntries, int32_t wordEntryCount, int32_t change,
+                 EntryAt entryAt, SameWord sameWord, TLexVisit visit, void* context) {
+  const char* entryWord;
+  const char* action;
+  int32_t k = 0;
+  for (;;) {
+    // The next change of this word, passing over its other entries (its word
+    // entries come through the list).
+    while (change < count && sameWord(change)) {
+      entryAt(change, &entryWord, &action);
+      if (IsChangeAction(action[0])) break;
+      ++change;
+    }
+    bool changeLeft = change < count && sameWord(change);
+    int32_t nextWord = k < wordEntryCount ? wordEntries[k] : count;
+    if (changeLeft && change < nextWord) {
+      entryAt(change++, &entryWord, &action);
+      visit(entryWord, action, context);
+    } else if (k < wordEntryCount) {
+      entryAt(wordEntries[k++], &entryWord, &action);
+      visit(entryWord, action, context);
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void TLex_VisitSuggestEntries(const TLex* lex, const char* word, TLexVisit visit, void* context) {
+  if (const TLexLines* lines = lex->lines) {
+    char entryWord[talv_limits::kLexLineLength + 1];
+    char action[talv_limits::kWordBufferSize + 1];
+    VisitMerged(
+        lines->count, lines->wordEntries, lines->wordEntryCount, TLex_LinesLowerBound(lines, word),
+        [&](int32_t i, const char** w, const char** a) {
+          TLex_LinesEntry(lines, i, entryWord, action);
+          *w = entryWord;
+          *a = action;
+        },
+        [&](int32_t i) { return TLex_LinesWordIs(lines, i, word); }, visit, context);
+    return;
+  }
+  const TLexEntryTable& table = lex->entries;
+  if (lex->wordEntries == nullptr && !BuildWordEntries(lex)) {
+    // Without memory for the list: every entry, as the search's rules say.
+    for (int32_t i = 0; i < table.count; ++i) {
+      const TLexEntry& entry = table.items[i];
+      if (IsWordAction(entry.action[0]) ||
+          (IsChangeAction(entry.action[0]) && StrCompare(entry.word, word) == 0)) {
+        visit(entry.word, entry.action, context);
+      }
+    }
+    return;
+  }
+  VisitMerged(
+      table.count, lex->wordEntries, lex->wordEntryCount, LowerBound(table, word),
+      [&](int32_t i, const char** w, const char** a) {
+        *w = table.items[i].word;
+        *a = table.items[i].action;
+      },
+      [&](int32_t i) { return StrCompare(table.items[i].word, word) == 0; }, visit, context);
+}
+
+int16_t TLex_Reserve(TLex* lex, int32_t n) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
+  return ReserveRoom(lex->entries, n);
+}
+
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
+  if (const TLexLines* lines = lex->lines; lines != nullptr && exact != 0) {
+    int32_t first = TLex_LinesLowerBound(lines, word);
+    if (first >= lines->count || !TLex_LinesWordIs(lines, first, word)) return ERR_NOT_FOUND;
+    char entryWord[talv_limits::kLexLineLength + 1];
+    char action[talv_limits::kWordBufferSize + 1];
+    TLex_LinesEntry(lines, first, entryWord, action);
+    StrCopy(otherWord, otherWordSize, action[0] != '\0' ? action + 1 : action);
+    return static_cast<unsigned char>(action[0]);
+  }
+  if (!TLex_MakeTable(lex)) return ERR_NOT_FOUND;
   int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex, word);
   if (at < 0) return ERR_NOT_FOUND;
   const char* action = lex->entries.items[at].action;
@@ -193,6 +341,7 @@ int16_t TLex_Insert(TLex* lex, const char* word, uint8_t action, const char* oth
 }
 
 int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* otherWord) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   TLexEntry entry;
   int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
   if (rc < 0) return rc;
@@ -202,6 +351,7 @@ int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* oth
 }
 
 void TLex_SortEntries(TLex* lex) {
+  if (!TLex_MakeTable(lex)) return;
   DropFoldOrder(lex);
   TLexEntry* first = lex->entries.items;
   TLexEntry* last = first + lex->entries.count;
@@ -213,6 +363,7 @@ void TLex_SortEntries(TLex* lex) {
 }
 
 int16_t TLex_Remove(TLex* lex, const char* word) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   TLexEntryTable& table = lex->entries;
   int32_t at = FindExact(table, word);
   if (at < 0) {
@@ -226,6 +377,7 @@ int16_t TLex_Remove(TLex* lex, const char* word) {
 }
 
 int32_t TLex_Get(const TLex* lex, char* buffer, uint32_t size) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   uint64_t written = 0;
   for (int32_t i = 0; i < lex->entries.count; ++i) {
     const TLexEntry& entry = lex->entries.items[i];
@@ -251,6 +403,7 @@ int32_t TLex_Get(const TLex* lex, char* buffer, uint32_t size) {
 }
 
 int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   uint64_t total = 1;
   for (int32_t i = 0; i < lex->entries.count; ++i) {
     const TLexEntry& entry = lex->entries.items[i];
@@ -263,6 +416,7 @@ int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
 }
 
 void TLex_FreeEntries(TLex* lex) {
+  DropLines(lex);
   DropFoldOrder(lex);
   for (int32_t i = 0; i < lex->entries.count; ++i) FreeEntry(&lex->entries.items[i]);
   lex->entries.count = 0;
@@ -277,6 +431,7 @@ void TLex_Close(TLex* lex) {
 
 int16_t TLex_Put(TLex* lex, const char* word, uint8_t action, const char* otherWord,
                  TLexChange* change) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   int32_t at = FindExact(lex->entries, word);
   if (at < 0) {
     int16_t rc = InsertEntry(lex, word, action, otherWord, &at);
@@ -291,6 +446,7 @@ int16_t TLex_Put(TLex* lex, const char* word, uint8_t action, const char* otherW
   if (newAction == nullptr) return ERR_OUT_OF_MEMORY;
   *change = TLexChange{at, lex->entries.items[at].action};
   lex->entries.items[at].action = newAction;
+  DropFoldOrder(lex);  // the entry's action may have changed kind
   return 0;
 }
 
@@ -300,6 +456,7 @@ void TLex_UndoPut(TLex* lex, TLexChange* change) {
   if (change->oldAction != nullptr) {
     std::free(entry.action);
     entry.action = change->oldAction;
+    DropFoldOrder(lex);
   } else {
     FreeEntry(&entry);
     RemoveAt(&table, change->index);

@@ -1,6 +1,7 @@
 #include "lexicon/tlex_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -9,6 +10,7 @@
 #include "engine/str_helpers.h"
 #include "lexicon/file_lock.h"
 #include "lexicon/line_file.h"
+#include "lexicon/tlex_lines.h"
 #include "platform/temp_files.h"
 #include "tirvak/talv.h"
 
@@ -102,6 +104,7 @@ int16_t AppendEntryLine(TLex* lex, char* line) {
 // Writes the header (in the header layout) and every entry, then makes the
 // data durable. False when any write fails.
 bool WriteLexiconLines(PlatformFile file, const TLex* lex) {
+  if (!TLex_MakeTable(lex)) return false;
   LineWriter writer(file);
   char line[kLineBufferSize];
   if (lex->plainList == 0) {
@@ -201,6 +204,85 @@ int16_t TLex_Open(const char* path, TLex* lex) {
   lex->plainList = 0;
   lex->fileIdentity = IdentityOf(file);
   int16_t rc = TLex_Reserve(lex, kNewTableRoom);
+  if (rc == 0) rc = TLex_Read(file, lex);
+  PlatformClose(file);
+  if (rc < 0) TLex_Close(lex);
+  return rc;
+}
+
+namespace {
+
+// The whole file in a new block of *size bytes; null when it cannot be read
+// whole or has changed meanwhile (its size is no longer the one identity
+// holds), and then the caller reads it line by line.
+char* ReadWhole(PlatformFile file, const PlatformFileIdentity& identity, uint32_t* size) {
+  if (identity.size <= 0 || identity.size >= INT32_MAX) return nullptr;
+  auto length = static_cast<uint32_t>(identity.size);
+  auto* text = static_cast<char*>(std::malloc(length));
+  char extra;
+  if (text == nullptr || PlatformRead(file, text, length) != static_cast<int64_t>(length) ||
+      PlatformRead(file, &extra, 1) != 0) {
+    std::free(text);
+    return nullptr;
+  }
+  *size = length;
+  return text;
+}
+
+// Keeps the file's entry lines in place; false when they cannot be (see
+// tlex_lines.h) and the file must be read into a table. Sets the layout and
+// language from the first line as TLex_Read does.
+bool KeepLines(char* text, uint32_t size, TLex* lex) {
+  // The first line as FileReadLine gives it: up to its line end, its text
+  // ending at a NUL and cut to the longest line.
+  uint32_t end = 0;
+  while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
+  char line[kLineBufferSize];
+  uint32_t length = 0;
+  while (length < end && length < kLineBufferSize - 1 && text[length] != '\0') {
+    line[length] = text[length];
+    ++length;
+  }
+  line[length] = '\0';
+  uint32_t firstEntryLine = 0;
+  if (line[0] == '#') {
+    TLex_ParseHeader(line, lex);
+    lex->plainList = 0;
+    firstEntryLine = end == size ? end : end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+  } else {
+    lex->plainList = 1;
+    lex->language = kPlainListLanguage;
+  }
+  auto* lines = static_cast<TLexLines*>(std::malloc(sizeof(TLexLines)));
+  if (lines == nullptr) return false;
+  if (TLex_LinesMake(text, size, firstEntryLine, lines) != TLexLinesResult::kMade) {
+    std::free(lines);
+    return false;
+  }
+  lex->lines = lines;
+  return true;
+}
+
+}  // namespace
+
+int16_t TLex_OpenLazy(const char* path, TLex* lex) {
+  PlatformFile file = PathFits(path) ? PlatformOpenRead(path) : kPlatformNoFile;
+  if (file == kPlatformNoFile) {
+    LogMessage("file open error; file=%s", Shown(path));
+    return ERR_FILE_OPEN;
+  }
+  StrCopy(lex->path, sizeof lex->path, path);
+  lex->plainList = 0;
+  lex->fileIdentity = IdentityOf(file);
+  uint32_t size = 0;
+  char* text = ReadWhole(file, lex->fileIdentity, &size);
+  if (text != nullptr && KeepLines(text, size, lex)) {
+    PlatformClose(file);
+    return 0;
+  }
+  std::free(text);
+  int16_t rc = PlatformSeek(file, 0, 0) == 0 ? TLex_Reserve(lex, kNewTableRoom) : ERR_READ;
+  if (rc == ERR_READ) LogMessage("%s: read error", path);
   if (rc == 0) rc = TLex_Read(file, lex);
   PlatformClose(file);
   if (rc < 0) TLex_Close(lex);
@@ -347,6 +429,10 @@ int16_t TLex_Clear(TLex* lex) {
   }
   // The file is written from an empty table; the entries come back if that
   // fails, so that a failed clear changes nothing.
+  if (!TLex_MakeTable(lex)) {
+    FileUnlock(&lock);
+    return ERR_OUT_OF_MEMORY;
+  }
   TLexEntryTable kept = lex->entries;
   lex->entries = TLexEntryTable{};
   int16_t rc = TLex_Write(lex);

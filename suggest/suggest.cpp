@@ -35,27 +35,37 @@ int16_t scoreCandidate(const char* word, const char* candidate, void* context) {
 }
 
 void TLex_Suggest(TLex* lex, const char* word, SuggestScorer scorer, SuggestionList* list) {
-  for (int32_t i = 0; i < lex->entries.count; ++i) {
-    const TLexEntry& entry = lex->entries.items[i];
-    switch (entry.action[0]) {
-      case 'A':
-      case 'a':
-      case 'C':
-      case 'c':
-        if (StrCompare(entry.word, word) == 0) addSuggestion(entry.action + 1, 99, list);
-        break;
-      case 'e':
-        removeSuggestion(entry.word, list);
-        break;
-      case 'i': {
-        int16_t s = scorer(word, entry.word);
-        if (s > 0) addSuggestion(entry.word, s, list);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  struct Walk {
+    const char* word;
+    SuggestScorer scorer;
+    SuggestionList* list;
+  } walk{word, scorer, list};
+  // Only the entries that can matter: the changes of exactly this word and
+  // every word entry, in table order.
+  TLex_VisitSuggestEntries(
+      lex, word,
+      [](const char* entryWord, const char* action, void* context) {
+        auto* w = static_cast<Walk*>(context);
+        switch (action[0]) {
+          case 'A':
+          case 'a':
+          case 'C':
+          case 'c':
+            addSuggestion(action + 1, 99, w->list);
+            break;
+          case 'e':
+            removeSuggestion(entryWord, w->list);
+            break;
+          case 'i': {
+            int16_t s = w->scorer(w->word, entryWord);
+            if (s > 0) addSuggestion(entryWord, s, w->list);
+            break;
+          }
+          default:
+            break;
+        }
+      },
+      &walk);
 }
 
 void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t depth,

@@ -31,26 +31,34 @@ void OfferEntry(const CLexEntryView& entry, void* context) {
 // weighed without a frequency.
 void OfferTextLexicon(const TLex* lex, const char* word, bool weighWords, UsageRanker* ranker,
                       SuggestionList* changes) {
-  for (int32_t i = 0; i < lex->entries.count; ++i) {
-    const TLexEntry& entry = lex->entries.items[i];
-    switch (entry.action[0]) {
-      case 'A':
-      case 'a':
-      case 'C':
-      case 'c':
-        if (StrCompare(entry.word, word) == 0) addSuggestion(entry.action + 1, kChangeScore, changes);
-        break;
-      case 'e':
-        ranker->Remove(entry.word);
-        removeSuggestion(entry.word, changes);
-        break;
-      case 'i':
-        if (weighWords) ranker->Offer(entry.word, StrLen(entry.word), 0, kCLexNoUsage);
-        break;
-      default:
-        break;
-    }
-  }
+  struct Walk {
+    bool weighWords;
+    UsageRanker* ranker;
+    SuggestionList* changes;
+  } walk{weighWords, ranker, changes};
+  TLex_VisitSuggestEntries(
+      lex, word,
+      [](const char* entryWord, const char* action, void* context) {
+        auto* w = static_cast<Walk*>(context);
+        switch (action[0]) {
+          case 'A':
+          case 'a':
+          case 'C':
+          case 'c':
+            addSuggestion(action + 1, kChangeScore, w->changes);
+            break;
+          case 'e':
+            w->ranker->Remove(entryWord);
+            removeSuggestion(entryWord, w->changes);
+            break;
+          case 'i':
+            if (w->weighWords) w->ranker->Offer(entryWord, StrLen(entryWord), 0, kCLexNoUsage);
+            break;
+          default:
+            break;
+        }
+      },
+      &walk);
 }
 
 // The bucket of a word in the first compressed lexicon that holds it with

@@ -1,0 +1,55 @@
+// A text lexicon file's entry lines held as read, searched in place. Opening
+// a lexicon for checking keeps its file this way instead of making an entry
+// of every line: a companion of 34,000 changes is opened in a fraction of
+// the time, and a word check, which needs a handful of lines, reads only
+// those. The table of entries (tlex.h) is made from the lines the first time
+// something needs it: a change, a case-blind lookup, a copy of every entry.
+//
+// Only files whose lines read back exactly as they are held can be searched
+// in place: every entry line no longer than 128 bytes and free of NUL bytes,
+// and the entries in table order (ascending words, equal words in the order
+// of their lines), which is how TLex_Write leaves every file. Any other file,
+// one edited by hand for instance, is made into a table at once.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/limits.h"
+
+// The entry lines of one file, in file order.
+struct TLexLines {
+  char* text;  // the file's bytes
+  uint32_t size;
+  uint32_t* starts;  // where each entry line begins in text
+  int32_t count;
+  // The entries (indices into starts) whose action is 'e' or 'i': the only
+  // ones, besides the changes of the word asked about, that a suggestion
+  // search looks at.
+  int32_t* wordEntries;
+  int32_t wordEntryCount;
+};
+
+// What TLex_LinesMake made of a file's bytes.
+enum class TLexLinesResult { kMade, kNotInPlace, kOutOfMemory };
+
+// Takes the bytes of a whole file (size bytes, allocated with malloc; owned
+// by lines when kMade, else still the caller's). The first line has been
+// read by the caller: entries start at firstEntryLine, the offset of the
+// first line that may be an entry.
+TLexLinesResult TLex_LinesMake(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines);
+
+// Releases what the lines hold and leaves them empty.
+void TLex_LinesFree(TLexLines* lines);
+
+// Entry i as the table would hold it: its word (NUL-terminated, at most 128
+// bytes with the NUL) and its action string (the action byte and the other
+// word cut to 63 characters; empty when the line ends right after its TAB).
+void TLex_LinesEntry(const TLexLines* lines, int32_t i, char word[talv_limits::kLexLineLength + 1],
+                     char action[talv_limits::kWordBufferSize + 1]);
+
+// The first entry whose word is not below word as unsigned bytes (count when
+// none).
+int32_t TLex_LinesLowerBound(const TLexLines* lines, const char* word);
+
+// Whether entry i's word is exactly word.
+bool TLex_LinesWordIs(const TLexLines* lines, int32_t i, const char* word);
