@@ -8,6 +8,8 @@
 #include "engine/char_class.h"
 #include "engine/log.h"
 #include "engine/str_helpers.h"
+#include "lexicon/line_file.h"
+#include "lexicon/tlex_file.h"
 #include "lexicon/tlex_lines.h"
 #include "tirvak/talv.h"
 
@@ -214,9 +216,40 @@ int16_t ReserveRoom(TLexEntryTable& table, int32_t n) {
 
 }  // namespace
 
+namespace {
+
+// Reads the text held, which cannot be searched in place, line by line into
+// the table as the file would be read; the text is kept when that fails.
+bool ReadHeldText(const TLex* lex) {
+  TLexLines* held = lex->lines;
+  lex->lines = nullptr;
+  LineReader reader(held->text, held->size);
+  // The record is not const: only the table, filled from what it holds,
+  // changes (and the layout and language, set again to what they are).
+  if (TLex_ReadLines(&reader, const_cast<TLex*>(lex)) < 0) {
+    lex->lines = held;
+    return false;
+  }
+  TLex_LinesFree(held);
+  std::free(held);
+  return true;
+}
+
+// The lines, when they can be searched in place; otherwise null, once the
+// table has been made from them (or could not be).
+const TLexLines* SearchableLines(const TLex* lex) {
+  if (lex->lines == nullptr) return nullptr;
+  if (TLex_LinesScan(lex->lines) == TLexLinesResult::kMade) return lex->lines;
+  TLex_MakeTable(lex);
+  return nullptr;
+}
+
+}  // namespace
+
 bool TLex_MakeTable(const TLex* lex) {
-  const TLexLines* lines = lex->lines;
+  TLexLines* lines = lex->lines;
   if (lines == nullptr) return true;
+  if (TLex_LinesScan(lines) != TLexLinesResult::kMade) return ReadHeldText(lex);
   // While the lines are held the table is empty.
   TLexEntryTable& table = lex->entries;
   if (ReserveRoom(table, std::max(lines->count, kInitialRoom)) < 0) return false;
@@ -276,7 +309,7 @@ void VisitMerged(int32_t count, const int32_t* wordEntries, int32_t wordEntryCou
 }  // namespace
 
 void TLex_VisitSuggestEntries(const TLex* lex, const char* word, TLexVisit visit, void* context) {
-  if (const TLexLines* lines = lex->lines) {
+  if (const TLexLines* lines = SearchableLines(lex)) {
     char entryWord[talv_limits::kLexLineLength + 1];
     char action[talv_limits::kWordBufferSize + 1];
     VisitMerged(
@@ -289,6 +322,7 @@ void TLex_VisitSuggestEntries(const TLex* lex, const char* word, TLexVisit visit
         [&](int32_t i) { return TLex_LinesWordIs(lines, i, word); }, visit, context);
     return;
   }
+  if (!TLex_MakeTable(lex)) return;
   const TLexEntryTable& table = lex->entries;
   if (lex->wordEntries == nullptr && !BuildWordEntries(lex)) {
     // Without memory for the list: every entry, as the search's rules say.
@@ -317,7 +351,7 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
 
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
-  if (const TLexLines* lines = lex->lines; lines != nullptr && exact != 0) {
+  if (const TLexLines* lines = exact != 0 ? SearchableLines(lex) : nullptr) {
     int32_t first = TLex_LinesLowerBound(lines, word);
     if (first >= lines->count || !TLex_LinesWordIs(lines, first, word)) return ERR_NOT_FOUND;
     char entryWord[talv_limits::kLexLineLength + 1];

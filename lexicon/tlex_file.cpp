@@ -160,10 +160,14 @@ int16_t TLex_Probe(const char* path, int16_t* language) {
 }
 
 int16_t TLex_Read(PlatformFile file, TLex* lex) {
-  TLex_FreeEntries(lex);
   LineReader reader(file);
+  return TLex_ReadLines(&reader, lex);
+}
+
+int16_t TLex_ReadLines(LineReader* reader, TLex* lex) {
+  TLex_FreeEntries(lex);
   char line[kLineBufferSize];
-  int32_t length = FileReadLine(&reader, line, sizeof line);
+  int32_t length = FileReadLine(reader, line, sizeof line);
   if (length >= 0 && line[0] == '#') {
     TLex_ParseHeader(line, lex);
     // A header means the header layout, also for a list that was plain when
@@ -175,7 +179,7 @@ int16_t TLex_Read(PlatformFile file, TLex* lex) {
   }
   // The header line starts with '#' and so is passed over like a comment; a
   // plain list's first line is an entry like the others.
-  for (; length >= 0; length = FileReadLine(&reader, line, sizeof line)) {
+  for (; length >= 0; length = FileReadLine(reader, line, sizeof line)) {
     if (length == 0 || line[0] == '#') continue;
     int16_t rc = AppendEntryLine(lex, line);
     if (rc < 0) {
@@ -255,10 +259,7 @@ bool KeepLines(char* text, uint32_t size, TLex* lex) {
   }
   auto* lines = static_cast<TLexLines*>(std::malloc(sizeof(TLexLines)));
   if (lines == nullptr) return false;
-  if (TLex_LinesMake(text, size, firstEntryLine, lines) != TLexLinesResult::kMade) {
-    std::free(lines);
-    return false;
-  }
+  TLex_LinesHold(text, size, firstEntryLine, lines);
   lex->lines = lines;
   return true;
 }

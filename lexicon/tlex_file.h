@@ -76,6 +76,10 @@ int16_t TLex_Create(const char* path, int16_t language, TLex* lex);
 // lex is empty.
 int16_t TLex_Read(PlatformFile file, TLex* lex);
 
+// The same from a reader of lines (lexicon/line_file.h).
+struct LineReader;
+int16_t TLex_ReadLines(LineReader* reader, TLex* lex);
+
 // Sets lex's language from a header line.
 void TLex_ParseHeader(const char* line, TLex* lex);
 

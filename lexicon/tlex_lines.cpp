@@ -11,15 +11,12 @@ using talv_limits::kLexLineLength;
 using talv_limits::kMaxWordLength;
 
 // The end of the line that starts at p: its first CR or LF, or the end of
-// the text. A NUL on the way makes it null (the line does not read back as
-// held).
+// the text (which holds no NUL).
 const char* LineEnd(const char* p, const char* end) {
-  for (; p < end; ++p) {
-    char c = *p;
-    if (c == '\n' || c == '\r') return p;
-    if (c == '\0') return nullptr;
-  }
-  return end;
+  const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+  const char* stop = lf != nullptr ? lf : end;
+  const auto* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(stop - p)));
+  return cr != nullptr ? cr : stop;
 }
 
 // The start of the next line after a line that ends at p: CR LF, a lone CR
@@ -62,51 +59,58 @@ int CompareWords(const char* a, uint32_t aLength, const char* b, uint32_t bLengt
 
 }  // namespace
 
-TLexLinesResult TLex_LinesMake(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines) {
+void TLex_LinesHold(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines) {
   *lines = TLexLines{};
+  lines->text = text;
+  lines->size = size;
+  lines->firstEntryLine = firstEntryLine < size ? firstEntryLine : size;
+}
+
+TLexLinesResult TLex_LinesScan(TLexLines* lines) {
+  if (lines->scanned) return TLexLinesResult::kMade;
+  char* text = lines->text;
+  uint32_t size = lines->size;
+  uint32_t firstEntryLine = lines->firstEntryLine;
   const char* end = text + size;
-  // First pass: are the lines fit to be searched in place, and how many?
-  int32_t count = 0;
-  int32_t wordCount = 0;
+  // A NUL ends a line's text where it stands: such a file is read line by line.
+  if (std::memchr(text, '\0', size) != nullptr) return TLexLinesResult::kNotInPlace;
   const char* previous = nullptr;
   uint32_t previousLength = 0;
+  int32_t room = 0;
+  int32_t wordRoom = 0;
+  auto fail = [&](TLexLinesResult result) {
+    std::free(lines->starts);
+    std::free(lines->wordEntries);
+    lines->starts = nullptr;
+    lines->wordEntries = nullptr;
+    lines->count = 0;
+    lines->wordEntryCount = 0;
+    return result;
+  };
   for (const char* p = text + firstEntryLine; p < end;) {
     const char* stop = LineEnd(p, end);
-    if (stop == nullptr || stop - p > static_cast<std::ptrdiff_t>(kLexLineLength)) {
-      return TLexLinesResult::kNotInPlace;
-    }
     auto length = static_cast<uint32_t>(stop - p);
+    if (length > kLexLineLength) return fail(TLexLinesResult::kNotInPlace);
     if (length > 0 && p[0] != '#') {
       const auto* tab = static_cast<const char*>(std::memchr(p, '\t', length));
       auto wordLength = tab != nullptr ? static_cast<uint32_t>(tab - p) : length;
+      // Entries must already stand in table order.
       if (previous != nullptr && CompareWords(previous, previousLength, p, wordLength) > 0) {
-        return TLexLinesResult::kNotInPlace;
+        return fail(TLexLinesResult::kNotInPlace);
       }
       previous = p;
       previousLength = wordLength;
-      if (count == INT32_MAX) return TLexLinesResult::kNotInPlace;
-      ++count;
-      char action = tab == nullptr ? static_cast<char>(TALV_ACTION_IGNORE)
-                    : tab + 1 < stop ? tab[1]
-                                     : '\0';
-      wordCount += action == 'e' || action == 'i' ? 1 : 0;
-    }
-    p = NextLine(stop, end);
-  }
-  lines->starts = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (count > 0 ? count : 1)));
-  lines->wordEntries = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (wordCount > 0 ? wordCount : 1)));
-  if (lines->starts == nullptr || lines->wordEntries == nullptr) {
-    std::free(lines->starts);
-    std::free(lines->wordEntries);
-    *lines = TLexLines{};
-    return TLexLinesResult::kOutOfMemory;
-  }
-  // Second pass: where each entry line starts.
-  for (const char* p = text + firstEntryLine; p < end;) {
-    const char* stop = LineEnd(p, end);
-    auto length = static_cast<uint32_t>(stop - p);
-    if (length > 0 && p[0] != '#') {
-      const auto* tab = static_cast<const char*>(std::memchr(p, '\t', length));
+      if (lines->count == room || lines->wordEntryCount == wordRoom) {
+        if (room > INT32_MAX / 4) return fail(TLexLinesResult::kNotInPlace);
+        int32_t grown = room == 0 ? 1024 : room * 2;
+        auto* starts = static_cast<uint32_t*>(std::realloc(lines->starts, sizeof(uint32_t) * grown));
+        if (starts != nullptr) lines->starts = starts;
+        auto* words = static_cast<int32_t*>(std::realloc(lines->wordEntries, sizeof(int32_t) * grown));
+        if (words != nullptr) lines->wordEntries = words;
+        if (starts == nullptr || words == nullptr) return fail(TLexLinesResult::kOutOfMemory);
+        room = grown;
+        wordRoom = grown;
+      }
       char action = tab == nullptr ? static_cast<char>(TALV_ACTION_IGNORE)
                     : tab + 1 < stop ? tab[1]
                                      : '\0';
@@ -115,8 +119,7 @@ TLexLinesResult TLex_LinesMake(char* text, uint32_t size, uint32_t firstEntryLin
     }
     p = NextLine(stop, end);
   }
-  lines->text = text;
-  lines->size = size;
+  lines->scanned = true;
   return TLexLinesResult::kMade;
 }
 

@@ -6,7 +6,7 @@
 // something needs it: a change, a case-blind lookup, a copy of every entry.
 //
 // Only files whose lines read back exactly as they are held can be searched
-// in place: every entry line no longer than 128 bytes and free of NUL bytes,
+// in place: no NUL byte anywhere in the file, every entry line no longer than 128 bytes,
 // and the entries in table order (ascending words, equal words in the order
 // of their lines), which is how TLex_Write leaves every file. Any other file,
 // one edited by hand for instance, is made into a table at once.
@@ -20,6 +20,10 @@
 struct TLexLines {
   char* text;  // the file's bytes
   uint32_t size;
+  uint32_t firstEntryLine;  // where the lines after the header begin
+  // Whether the lines below have been found: a file is only held at open,
+  // and its lines are looked at when a lookup first needs them.
+  bool scanned;
   uint32_t* starts;  // where each entry line begins in text
   int32_t count;
   // The entries (indices into starts) whose action is 'e' or 'i': the only
@@ -32,11 +36,16 @@ struct TLexLines {
 // What TLex_LinesMake made of a file's bytes.
 enum class TLexLinesResult { kMade, kNotInPlace, kOutOfMemory };
 
-// Takes the bytes of a whole file (size bytes, allocated with malloc; owned
-// by lines when kMade, else still the caller's). The first line has been
+// Takes the bytes of a whole file (size bytes, allocated with malloc, owned
+// by lines from now on) without looking at them. The first line has been
 // read by the caller: entries start at firstEntryLine, the offset of the
 // first line that may be an entry.
-TLexLinesResult TLex_LinesMake(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines);
+void TLex_LinesHold(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines);
+
+// Finds the entry lines of the text held (once; kMade at once afterwards).
+// kNotInPlace when they cannot be searched in place, kOutOfMemory when the
+// memory for their list cannot be had: the text is still held in both cases.
+TLexLinesResult TLex_LinesScan(TLexLines* lines);
 
 // Releases what the lines hold and leaves them empty.
 void TLex_LinesFree(TLexLines* lines);

@@ -47,7 +47,7 @@ std::vector<FileCase> Files() {
       {"out of order", "#LID 1\r\nteh\tAthe\r\nabc\tCabd\r\nmmm\r\n", false},
       {"a line longer than 128", "#LID 1\r\n" + longLine + "zed\r\n", false},
       {"a NUL in a line", "#LID 1\r\nab\0c\tAx\r\nzz\r\n"s, false},
-      {"a NUL in the header", "#LID 1\0xx\r\nab\r\n"s, true},
+      {"a NUL in the header", "#LID 1\0xx\r\nab\r\n"s, false},
       {"a long header", "#LID 1033" + std::string(200, ' ') + "\r\nab\r\n", true},
       {"no header, tabs", "teh\tAthe\r\nthe\te\r\n", true},
   };
@@ -88,7 +88,7 @@ TEST(TLexLazy, AnswersAsTheTableDoes) {
     ScratchLex lazy;
     ASSERT_EQ(TLex_Open(path.c_str(), &table.lex), 0);
     ASSERT_EQ(TLex_OpenLazy(path.c_str(), &lazy.lex), 0);
-    EXPECT_EQ(lazy->lines != nullptr, c.inPlace);
+    EXPECT_EQ(lazy->lines != nullptr, !c.bytes.empty()) << "held as read until a lookup";
     EXPECT_EQ(lazy->language, table->language);
     EXPECT_EQ(lazy->plainList, table->plainList);
     for (const std::string& probe : kProbes) {
