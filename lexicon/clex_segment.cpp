@@ -154,7 +154,8 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
   std::size_t usageBytes = 0;
   uint8_t* usage = ClexReadUsageRun(lex, lex->file, static_cast<uint32_t>(index), entries, &usageBytes);
   if (usage == nullptr) return;
-  AddJumpTableAndUsage(segment, Restarts{}, usage, usageBytes);
+  static const Restarts kKeptTable{};  // the table made at the load stays
+  AddJumpTableAndUsage(segment, kKeptTable, usage, usageBytes);
   PlatformFree(usage);
 }
 

@@ -46,11 +46,13 @@ class EditCost {
   int32_t cheapestMissing_ = 0;
   // rows_[i][j]: the cost of the candidate's first i bytes against the word's
   // first j; rows 0 to validRows_ hold the previous candidate's.
-  int32_t rows_[kSize + 1][kSize + 1] = {};
-  int32_t rowLeast_[kSize + 1] = {};
+  // Not zeroed when made (80 KB with the substitutions, for every suggestion
+  // list): a row is always written before it is read.
+  int32_t rows_[kSize + 1][kSize + 1];
+  int32_t rowLeast_[kSize + 1];
   uint32_t validRows_ = 0;
   // The substitution costs of one candidate byte against each byte of the
   // word, made when the byte is first met.
-  int32_t substitutions_[256][kSize] = {};
+  int32_t substitutions_[256][kSize];
   bool substitutionsMade_[256] = {};
 };
