@@ -236,12 +236,13 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
     return ERR_FILE_CREATE;
   }
   int64_t at = static_cast<int64_t>(lex->dataStart) + segment->offset;
-  if (PlatformSeek(lex->file, at, 0) != at) {
+  int64_t got = PlatformReadAt(lex->file, bytes, segment->size, at);
+  if (got == kPlatformBadPosition) {
     LogMessage("loadSeg: seek error");
     PlatformFree(bytes);
     return ERR_BAD_FORMAT;
   }
-  if (PlatformRead(lex->file, bytes, segment->size) != static_cast<int64_t>(segment->size)) {
+  if (got != static_cast<int64_t>(segment->size)) {
     LogMessage("loadSeg: read error");
     PlatformFree(bytes);
     return ERR_BAD_FORMAT;

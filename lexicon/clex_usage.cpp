@@ -43,8 +43,7 @@ namespace {
 constexpr uint32_t kHeaderBytes = 8;
 
 bool ReadAt(PlatformFile file, uint64_t at, void* buffer, uint32_t n) {
-  return PlatformSeek(file, static_cast<int64_t>(at), 0) == static_cast<int64_t>(at) &&
-         PlatformRead(file, buffer, n) == static_cast<int64_t>(n);
+  return PlatformReadAt(file, buffer, n, static_cast<int64_t>(at)) == static_cast<int64_t>(n);
 }
 
 bool IsShortWordEntry(const CLexSegment* segment) { return segment->key[2] == 0; }

@@ -235,6 +235,49 @@ bool ReadHeldText(const TLex* lex) {
   return true;
 }
 
+// The first entry, in table order, whose word equals word case-blind, among
+// lines searched in place; -1 when none does, or -2 when the case variants
+// are too many to try (then the table must answer). Such a word begins with
+// a case variant of word's first bytes, and the entries that begin with one
+// variant lie together, so each variant's few entries are all it reads.
+int32_t FindFoldedInLines(const TLexLines* lines, const char* word) {
+  constexpr uint32_t kPrefix = 3;
+  constexpr uint32_t kMostForms = 4;
+  uint32_t n = std::min<uint32_t>(StrLen(word), kPrefix);
+  // The bytes that fold as each of the first n bytes do.
+  unsigned char forms[kPrefix][kMostForms];
+  uint32_t formCount[kPrefix] = {};
+  for (uint32_t k = 0; k < n; ++k) {
+    unsigned char folded = ToLower(static_cast<unsigned char>(word[k]));
+    for (unsigned x = 1; x < 256; ++x) {
+      if (ToLower(static_cast<unsigned char>(x)) != folded) continue;
+      if (formCount[k] == kMostForms) return -2;
+      forms[k][formCount[k]++] = static_cast<unsigned char>(x);
+    }
+  }
+  char entryWord[talv_limits::kLexLineLength + 1];
+  char action[talv_limits::kWordBufferSize + 1];
+  int32_t best = -1;
+  uint32_t choice[kPrefix] = {};
+  for (;;) {
+    char prefix[kPrefix + 1];
+    for (uint32_t k = 0; k < n; ++k) prefix[k] = static_cast<char>(forms[k][choice[k]]);
+    prefix[n] = '\0';
+    for (int32_t i = TLex_LinesLowerBound(lines, prefix); i < lines->count && (best < 0 || i < best); ++i) {
+      TLex_LinesEntry(lines, i, entryWord, action);
+      if (std::strncmp(entryWord, prefix, n) != 0) break;
+      if (StrCompareFolded(entryWord, word) == 0) {
+        best = i;
+        break;
+      }
+    }
+    // The next combination of forms, the last byte's first.
+    uint32_t k = n;
+    while (k > 0 && ++choice[k - 1] == formCount[k - 1]) choice[--k] = 0;
+    if (k == 0) return best;
+  }
+}
+
 // The lines, when they can be searched in place; otherwise null, once the
 // table has been made from them (or could not be).
 const TLexLines* SearchableLines(const TLex* lex) {
@@ -351,14 +394,23 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
 
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
-  if (const TLexLines* lines = exact != 0 ? SearchableLines(lex) : nullptr) {
-    int32_t first = TLex_LinesLowerBound(lines, word);
-    if (first >= lines->count || !TLex_LinesWordIs(lines, first, word)) return ERR_NOT_FOUND;
-    char entryWord[talv_limits::kLexLineLength + 1];
-    char action[talv_limits::kWordBufferSize + 1];
-    TLex_LinesEntry(lines, first, entryWord, action);
-    StrCopy(otherWord, otherWordSize, action[0] != '\0' ? action + 1 : action);
-    return static_cast<unsigned char>(action[0]);
+  if (const TLexLines* lines = SearchableLines(lex)) {
+    int32_t first;
+    if (exact != 0) {
+      first = TLex_LinesLowerBound(lines, word);
+      if (first >= lines->count || !TLex_LinesWordIs(lines, first, word)) first = -1;
+    } else {
+      first = FindFoldedInLines(lines, word);
+    }
+    if (first == -1) return ERR_NOT_FOUND;
+    if (first >= 0) {
+      char entryWord[talv_limits::kLexLineLength + 1];
+      char action[talv_limits::kWordBufferSize + 1];
+      TLex_LinesEntry(lines, first, entryWord, action);
+      StrCopy(otherWord, otherWordSize, action[0] != '\0' ? action + 1 : action);
+      return static_cast<unsigned char>(action[0]);
+    }
+    // Too many case variants to try: the table answers.
   }
   if (!TLex_MakeTable(lex)) return ERR_NOT_FOUND;
   int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex, word);

@@ -44,6 +44,7 @@ std::vector<FileCase> Files() {
       {"a second TAB", "#LID 1\r\nab\tCa\tb\r\nac\ti\r\n", true},
       {"an empty word", "#LID 1\r\n\tAnothing\r\nb\r\n", true},
       {"high bytes", "#LID 1\r\ncaf\xe9\tCcafe\r\nzoo\r\n\xe9t\xe9\r\n", true},
+      {"case variants", "#LID 1\r\nAPPLE\tCx\r\nApple\tCy\r\nBee\r\nTEH\te\r\napple\tCz\r\nteh\tAthe\r\nx\r\n", true},
       {"out of order", "#LID 1\r\nteh\tAthe\r\nabc\tCabd\r\nmmm\r\n", false},
       {"a line longer than 128", "#LID 1\r\n" + longLine + "zed\r\n", false},
       {"a NUL in a line", "#LID 1\r\nab\0c\tAx\r\nzz\r\n"s, false},
@@ -56,7 +57,8 @@ std::vector<FileCase> Files() {
 const std::vector<std::string> kProbes = {
     "",    "Bob", "teh", "the",  "zzz", "apple", "banana", "cherry", "pear", "abc", "abd",
     "i",   "xyz", "add", "bee",  "#x",  "tha",   "long",   "zed",    "ab",   "ac",  "b",
-    "ab\tCa", "caf\xe9", "\xe9t\xe9", "zoo", "mmm", "nothing", "x", "BOB", "Teh"};
+    "ab\tCa", "caf\xe9", "\xe9t\xe9", "zoo", "mmm", "nothing", "x", "BOB", "Teh",
+    "TEH", "CAF\xc9", "\xc9T\xc9", "ZZZ", "Bee", "aBC", "A", "X", "PEAR", "aPPLE"};
 
 struct Visited {
   std::vector<std::string> entries;
@@ -103,6 +105,11 @@ TEST(TLexLazy, AnswersAsTheTableDoes) {
       TLex_Find(&lazy.lex, probe.c_str(), 1, small, sizeof small);
       TLex_Find(&table.lex, probe.c_str(), 1, smallTable, sizeof smallTable);
       EXPECT_STREQ(small, smallTable);
+      char foldedTable[64] = "?";
+      char foldedLines[64] = "?";
+      EXPECT_EQ(TLex_Find(&lazy.lex, probe.c_str(), 0, foldedLines, sizeof foldedLines),
+                TLex_Find(&table.lex, probe.c_str(), 0, foldedTable, sizeof foldedTable));
+      EXPECT_STREQ(foldedLines, foldedTable);
       Visited visited;
       TLex_VisitSuggestEntries(&lazy.lex, probe.c_str(), Collect, &visited);
       EXPECT_EQ(visited.entries, Expected(table.lex, probe));
@@ -118,9 +125,9 @@ TEST(TLexLazy, AnswersAsTheTableDoes) {
   }
 }
 
-// Case-blind lookups and changes need the table; they make it first and
-// then answer as the table does.
-TEST(TLexLazy, CaseBlindLookupsAndChangesMakeTheTable) {
+// Changes and copies need the table; they make it first and then answer as
+// the table does.
+TEST(TLexLazy, ChangesMakeTheTable) {
   TempDir dir;
   std::string path = dir.File("words.tlx");
   WriteFile(path, "#LID 24941\r\nParis\r\nteh\tAthe\r\nzoo\r\n");
@@ -128,7 +135,6 @@ TEST(TLexLazy, CaseBlindLookupsAndChangesMakeTheTable) {
     const char* name;
     int16_t (*run)(TLex* lex);
   } steps[] = {
-      {"case-blind find", [](TLex* lex) { return TLex_Find(lex, "PARIS", 0, nullptr, 0); }},
       {"insert", [](TLex* lex) { return TLex_Insert(lex, "abc", 'i', nullptr); }},
       {"remove", [](TLex* lex) { return TLex_Remove(lex, "zoo"); }},
       {"add", [](TLex* lex) { return TLex_Add(lex, "mid", 'C', "mad", 0); }},
