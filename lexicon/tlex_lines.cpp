@@ -27,15 +27,10 @@ const char* NextLine(const char* p, const char* end) {
   return p + 1;
 }
 
-// The entry line at start: its length up to its line end and its word's.
-void Measure(const TLexLines* lines, uint32_t start, uint32_t* lineLength, uint32_t* wordLength) {
-  const char* p = lines->text + start;
-  const char* end = lines->text + lines->size;
-  const char* stop = p;
-  while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
-  *lineLength = static_cast<uint32_t>(stop - p);
-  const auto* tab = static_cast<const char*>(std::memchr(p, '\t', *lineLength));
-  *wordLength = tab != nullptr ? static_cast<uint32_t>(tab - p) : *lineLength;
+// Entry i's line length and word length.
+void Measure(const TLexLines* lines, int32_t i, uint32_t* lineLength, uint32_t* wordLength) {
+  *lineLength = lines->lengths[i] >> 8;
+  *wordLength = lines->lengths[i] & 0xFF;
 }
 
 // Compares a word of known length with a NUL-terminated one, as unsigned
@@ -80,8 +75,10 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
   int32_t wordRoom = 0;
   auto fail = [&](TLexLinesResult result) {
     std::free(lines->starts);
+    std::free(lines->lengths);
     std::free(lines->wordEntries);
     lines->starts = nullptr;
+    lines->lengths = nullptr;
     lines->wordEntries = nullptr;
     lines->count = 0;
     lines->wordEntryCount = 0;
@@ -105,9 +102,13 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
         int32_t grown = room == 0 ? 1024 : room * 2;
         auto* starts = static_cast<uint32_t*>(std::realloc(lines->starts, sizeof(uint32_t) * grown));
         if (starts != nullptr) lines->starts = starts;
+        auto* lengths = static_cast<uint16_t*>(std::realloc(lines->lengths, sizeof(uint16_t) * grown));
+        if (lengths != nullptr) lines->lengths = lengths;
         auto* words = static_cast<int32_t*>(std::realloc(lines->wordEntries, sizeof(int32_t) * grown));
         if (words != nullptr) lines->wordEntries = words;
-        if (starts == nullptr || words == nullptr) return fail(TLexLinesResult::kOutOfMemory);
+        if (starts == nullptr || lengths == nullptr || words == nullptr) {
+          return fail(TLexLinesResult::kOutOfMemory);
+        }
         room = grown;
         wordRoom = grown;
       }
@@ -115,6 +116,7 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
                     : tab + 1 < stop ? tab[1]
                                      : '\0';
       if (action == 'e' || action == 'i') lines->wordEntries[lines->wordEntryCount++] = lines->count;
+      lines->lengths[lines->count] = static_cast<uint16_t>((length << 8) | wordLength);
       lines->starts[lines->count++] = static_cast<uint32_t>(p - text);
     }
     p = NextLine(stop, end);
@@ -126,6 +128,7 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
 void TLex_LinesFree(TLexLines* lines) {
   std::free(lines->text);
   std::free(lines->starts);
+  std::free(lines->lengths);
   std::free(lines->wordEntries);
   *lines = TLexLines{};
 }
@@ -135,7 +138,7 @@ void TLex_LinesEntry(const TLexLines* lines, int32_t i, char word[kLexLineLength
   uint32_t start = lines->starts[i];
   uint32_t lineLength;
   uint32_t wordLength;
-  Measure(lines, start, &lineLength, &wordLength);
+  Measure(lines, i, &lineLength, &wordLength);
   const char* line = lines->text + start;
   std::memcpy(word, line, wordLength);
   word[wordLength] = '\0';
@@ -162,7 +165,7 @@ int32_t TLex_LinesLowerBound(const TLexLines* lines, const char* word) {
     int32_t mid = low + (high - low) / 2;
     uint32_t lineLength;
     uint32_t wordLength;
-    Measure(lines, lines->starts[mid], &lineLength, &wordLength);
+    Measure(lines, mid, &lineLength, &wordLength);
     if (CompareWord(lines->text + lines->starts[mid], wordLength, word) < 0) {
       low = mid + 1;
     } else {
@@ -175,6 +178,6 @@ int32_t TLex_LinesLowerBound(const TLexLines* lines, const char* word) {
 bool TLex_LinesWordIs(const TLexLines* lines, int32_t i, const char* word) {
   uint32_t lineLength;
   uint32_t wordLength;
-  Measure(lines, lines->starts[i], &lineLength, &wordLength);
+  Measure(lines, i, &lineLength, &wordLength);
   return CompareWord(lines->text + lines->starts[i], wordLength, word) == 0;
 }

@@ -25,6 +25,9 @@ struct TLexLines {
   // and its lines are looked at when a lookup first needs them.
   bool scanned;
   uint32_t* starts;  // where each entry line begins in text
+  // Each entry line's length (high byte) and its word's (low byte), both at
+  // most 128, so that a search need not look for line ends and TABs.
+  uint16_t* lengths;
   int32_t count;
   // The entries (indices into starts) whose action is 'e' or 'i': the only
   // ones, besides the changes of the word asked about, that a suggestion
