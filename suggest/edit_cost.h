@@ -34,7 +34,10 @@ class EditCost {
  private:
   static constexpr uint32_t kSize = talv_limits::kWordBufferSize;
 
-  const int32_t* SubstitutionsOf(uint8_t candidateChar);
+  const int32_t* SubstitutionsOf(uint8_t candidateChar) {
+    return substitutionsMade_[candidateChar] ? substitutions_[candidateChar] : MakeSubstitutions(candidateChar);
+  }
+  const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
 
@@ -55,4 +58,7 @@ class EditCost {
   // word, made when the byte is first met.
   int32_t substitutions_[256][kSize];
   bool substitutionsMade_[256] = {};
+  // Bit p of positions_[c] is set when the word's byte p is c: where a swap
+  // of two candidate bytes can meet the word, found for a whole row at once.
+  uint64_t positions_[256] = {};
 };
