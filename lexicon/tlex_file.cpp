@@ -198,21 +198,6 @@ int16_t TLex_ReadLines(LineReader* reader, TLex* lex) {
   return 0;
 }
 
-int16_t TLex_Open(const char* path, TLex* lex) {
-  PlatformFile file = PathFits(path) ? PlatformOpenRead(path) : kPlatformNoFile;
-  if (file == kPlatformNoFile) {
-    LogMessage("file open error; file=%s", Shown(path));
-    return ERR_FILE_OPEN;
-  }
-  StrCopy(lex->path, sizeof lex->path, path);
-  lex->plainList = 0;
-  lex->fileIdentity = IdentityOf(file);
-  int16_t rc = TLex_Reserve(lex, kNewTableRoom);
-  if (rc == 0) rc = TLex_Read(file, lex);
-  PlatformClose(file);
-  if (rc < 0) TLex_Close(lex);
-  return rc;
-}
 
 namespace {
 
@@ -264,9 +249,9 @@ bool KeepLines(char* text, uint32_t size, TLex* lex) {
   return true;
 }
 
-}  // namespace
-
-int16_t TLex_OpenLazy(const char* path, TLex* lex) {
+// Opens the file and reads it into the table, or with keepLines holds it
+// as lines when they can be searched in place.
+int16_t OpenFile(const char* path, TLex* lex, bool keepLines) {
   PlatformFile file = PathFits(path) ? PlatformOpenRead(path) : kPlatformNoFile;
   if (file == kPlatformNoFile) {
     LogMessage("file open error; file=%s", Shown(path));
@@ -275,20 +260,33 @@ int16_t TLex_OpenLazy(const char* path, TLex* lex) {
   StrCopy(lex->path, sizeof lex->path, path);
   lex->plainList = 0;
   lex->fileIdentity = IdentityOf(file);
-  uint32_t size = 0;
-  char* text = ReadWhole(file, lex->fileIdentity, &size);
-  if (text != nullptr && KeepLines(text, size, lex)) {
-    PlatformClose(file);
-    return 0;
+  if (keepLines) {
+    uint32_t size = 0;
+    char* text = ReadWhole(file, lex->fileIdentity, &size);
+    if (text != nullptr && KeepLines(text, size, lex)) {
+      PlatformClose(file);
+      return 0;
+    }
+    std::free(text);
+    if (PlatformSeek(file, 0, 0) != 0) {
+      LogMessage("%s: read error", path);
+      PlatformClose(file);
+      TLex_Close(lex);
+      return ERR_READ;
+    }
   }
-  std::free(text);
-  int16_t rc = PlatformSeek(file, 0, 0) == 0 ? TLex_Reserve(lex, kNewTableRoom) : ERR_READ;
-  if (rc == ERR_READ) LogMessage("%s: read error", path);
+  int16_t rc = TLex_Reserve(lex, kNewTableRoom);
   if (rc == 0) rc = TLex_Read(file, lex);
   PlatformClose(file);
   if (rc < 0) TLex_Close(lex);
   return rc;
 }
+
+}  // namespace
+
+int16_t TLex_Open(const char* path, TLex* lex) { return OpenFile(path, lex, false); }
+
+int16_t TLex_OpenLazy(const char* path, TLex* lex) { return OpenFile(path, lex, true); }
 
 int16_t TLex_Create(const char* path, int16_t language, TLex* lex) {
   TLex_FreeEntries(lex);

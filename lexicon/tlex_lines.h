@@ -1,15 +1,18 @@
 // A text lexicon file's entry lines held as read, searched in place. Opening
 // a lexicon for checking keeps its file this way instead of making an entry
-// of every line: a companion of 34,000 changes is opened in a fraction of
-// the time, and a word check, which needs a handful of lines, reads only
-// those. The table of entries (tlex.h) is made from the lines the first time
-// something needs it: a change, a case-blind lookup, a copy of every entry.
+// of every line: opening costs one read of the file, the lines are looked at
+// only when a lookup first needs them, and a word check then reads a handful
+// of them by binary search (a case-blind one, the few lines that begin with
+// each case variant of the word's first bytes). The table of entries
+// (tlex.h) is made from the lines the first time something needs it: a
+// change, a copy of every entry.
 //
 // Only files whose lines read back exactly as they are held can be searched
-// in place: no NUL byte anywhere in the file, every entry line no longer than 128 bytes,
-// and the entries in table order (ascending words, equal words in the order
-// of their lines), which is how TLex_Write leaves every file. Any other file,
-// one edited by hand for instance, is made into a table at once.
+// in place: no NUL byte anywhere in the file, every entry line no longer than
+// 128 bytes, and the entries in table order (ascending words, equal words in
+// the order of their lines), which is how TLex_Write leaves every file. Any
+// other file, one edited by hand for instance, is made into a table when
+// first needed.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "engine/word_form.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/phonetic.h"
+#include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
 #include "suggest/usage_suggest.h"
 #include "suggest/word_splits.h"
@@ -35,37 +36,13 @@ int16_t scoreCandidate(const char* word, const char* candidate, void* context) {
 }
 
 void TLex_Suggest(TLex* lex, const char* word, SuggestScorer scorer, SuggestionList* list) {
-  struct Walk {
-    const char* word;
-    SuggestScorer scorer;
-    SuggestionList* list;
-  } walk{word, scorer, list};
-  // Only the entries that can matter: the changes of exactly this word and
-  // every word entry, in table order.
-  TLex_VisitSuggestEntries(
-      lex, word,
-      [](const char* entryWord, const char* action, void* context) {
-        auto* w = static_cast<Walk*>(context);
-        switch (action[0]) {
-          case 'A':
-          case 'a':
-          case 'C':
-          case 'c':
-            addSuggestion(action + 1, 99, w->list);
-            break;
-          case 'e':
-            removeSuggestion(entryWord, w->list);
-            break;
-          case 'i': {
-            int16_t s = w->scorer(w->word, entryWord);
-            if (s > 0) addSuggestion(entryWord, s, w->list);
-            break;
-          }
-          default:
-            break;
-        }
-      },
-      &walk);
+  WalkTextLexicon(
+      lex, word, [&](const char* otherWord) { addSuggestion(otherWord, 99, list); },
+      [&](const char* excluded) { removeSuggestion(excluded, list); },
+      [&](const char* accepted) {
+        int16_t s = scorer(word, accepted);
+        if (s > 0) addSuggestion(accepted, s, list);
+      });
 }
 
 void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t depth,

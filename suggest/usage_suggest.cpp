@@ -8,6 +8,7 @@
 #include "engine/word_check.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/phonetic.h"
+#include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
 #include "suggest/usage_ranker.h"
 #include "suggest/usage_score.h"
@@ -31,34 +32,15 @@ void OfferEntry(const CLexEntryView& entry, void* context) {
 // weighed without a frequency.
 void OfferTextLexicon(const TLex* lex, const char* word, bool weighWords, UsageRanker* ranker,
                       SuggestionList* changes) {
-  struct Walk {
-    bool weighWords;
-    UsageRanker* ranker;
-    SuggestionList* changes;
-  } walk{weighWords, ranker, changes};
-  TLex_VisitSuggestEntries(
-      lex, word,
-      [](const char* entryWord, const char* action, void* context) {
-        auto* w = static_cast<Walk*>(context);
-        switch (action[0]) {
-          case 'A':
-          case 'a':
-          case 'C':
-          case 'c':
-            addSuggestion(action + 1, kChangeScore, w->changes);
-            break;
-          case 'e':
-            w->ranker->Remove(entryWord);
-            removeSuggestion(entryWord, w->changes);
-            break;
-          case 'i':
-            if (w->weighWords) w->ranker->Offer(entryWord, StrLen(entryWord), 0, kCLexNoUsage);
-            break;
-          default:
-            break;
-        }
+  WalkTextLexicon(
+      lex, word, [&](const char* otherWord) { addSuggestion(otherWord, kChangeScore, changes); },
+      [&](const char* excluded) {
+        ranker->Remove(excluded);
+        removeSuggestion(excluded, changes);
       },
-      &walk);
+      [&](const char* accepted) {
+        if (weighWords) ranker->Offer(accepted, StrLen(accepted), 0, kCLexNoUsage);
+      });
 }
 
 // The bucket of a word in the first compressed lexicon that holds it with
