@@ -45,7 +45,8 @@ uint32_t SkipToWord(const Block* block, uint32_t from) {
 // - it starts at a word character (a letter or digit, by charClass);
 // - word characters and apostrophes (0x27 and 0x92) continue it;
 // - a period or hyphen continues it only between two word characters or
-//   apostrophes (mother-in-law, 3.14, U.S); such a period makes the word an
+//   apostrophes (mother-in-law, 3.14, U.S), an apostrophe after it only
+//   when a word character follows that (not 'Go home.'); such a period makes the word an
 //   abbreviation, which also keeps a period that follows it (e.g., U.S.A.);
 // - anything else ends it;
 // - a final apostrophe stays after s or S (dogs') and is dropped otherwise
@@ -80,8 +81,12 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
     if (n >= limit || i >= end) break;
     const unsigned char c = t[i];
     if (c != '.' && c != '-') break;
-    // A period or hyphen joins only what stands on both sides of it.
+    // A period or hyphen joins only what stands on both sides of it. An
+    // apostrophe after it joins only when a word character follows: in
+    // 'Go home.' the quote closes the sentence, and the period is no part
+    // of the word.
     if (!IsWordOrApostrophe(t[i - 1]) || i + 1 >= end || !IsWordOrApostrophe(t[i + 1])) break;
+    if (IsApostrophe(t[i + 1]) && (i + 2 >= end || !IsWordChar(t[i + 2]))) break;
     if (c == '.') abbreviation = true;
     out[n++] = static_cast<char>(c);
     ++i;

@@ -113,6 +113,39 @@ extern "C" TALV_API int32_t TALV_DelBlockWord(int16_t sessionId, int16_t blockId
   return BlockDeleteWord(block, deleted, outSize);
 }
 
+namespace {
+
+// A word that misses only its period: a lexicon lists etc. with it, and
+// the reader leaves a sentence's last period out of the word.
+bool AcceptedWithPeriod(Session* session, uint32_t options, const char* word, uint32_t length) {
+  if (length == 0 || length + 1 >= talv_limits::kWordBufferSize || word[length - 1] == '.') return false;
+  char withPeriod[talv_limits::kWordBufferSize];
+  std::memcpy(withPeriod, word, length);
+  withPeriod[length] = '.';
+  withPeriod[length + 1] = '\0';
+  char other[talv_limits::kWordBufferSize];
+  return WordCheck(session, options, withPeriod, other, sizeof other, nullptr) == 0;
+}
+
+// Whether a change was decided by a piece of the word rather than by the
+// whole word: the change then belongs to that piece, and so do the report
+// and the replacement (well-knwon proposes known for knwon, not for the
+// whole word).
+bool PieceDecidedChange(Session* session, uint32_t options, int16_t result, const char* word,
+                        uint32_t pieceOffset) {
+  if ((result & (CHECK_AUTO_CHANGE | CHECK_CONDITIONAL_CHANGE)) == 0) return false;
+  if (pieceOffset > 0) return true;
+  char piece[talv_limits::kWordBufferSize];
+  if (word[NextPiece(word, options, piece)] == '\0') return false;  // one piece: the word itself
+  // The first piece or the whole word: the whole word decides when a
+  // lexicon holds it as it stands.
+  char other[talv_limits::kWordBufferSize];
+  const uint32_t whole = options & ~(TALV_SPLIT_HYPHENATED_WORDS_OPT | TALV_SPLIT_CONTRACTED_WORDS_OPT);
+  return (WordCheck(session, whole, word, other, sizeof other, nullptr) & CHECK_MISSPELLED) != 0;
+}
+
+}  // namespace
+
 extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, char* word,
                                             uint16_t wordSize, char* otherWord,
                                             uint16_t otherWordSize) {
@@ -147,6 +180,9 @@ extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, 
     uint32_t pieceOffset = 0;
     int16_t result =
         WordCheckInBuffer(session, options, current, currentLength, otherWord, otherWordSize, &pieceOffset);
+    if ((result & CHECK_MISSPELLED) != 0 && after == '.' && AcceptedWithPeriod(session, options, current, currentLength)) {
+      result = 0;
+    }
     if ((options & TALV_REPORT_DOUBLED_WORD_OPT) != 0) {
       // Words of different lengths are never the same word, folded or not.
       int16_t doubled = 0;
@@ -157,7 +193,8 @@ extern "C" TALV_API int16_t TALV_CheckBlock(int16_t sessionId, int16_t blockId, 
       }
       if (doubled == 1) result |= CHECK_DOUBLED_WORD;
     }
-    if ((result & CHECK_MISSPELLED) != 0 && piecesChecked) {
+    if (piecesChecked && ((result & CHECK_MISSPELLED) != 0 ||
+                          PieceDecidedChange(session, options, result, current, pieceOffset))) {
       // Report the piece that failed, with the cursor on it, so that it is
       // the piece that a replacement takes the place of.
       if (pieceOffset > currentLength) pieceOffset = 0;

@@ -34,6 +34,12 @@ void RestorePossessive(const char* word, char* text, uint32_t size) {
   const unsigned char* w = Bytes(word);
   unsigned char last = w[n - 1];
   unsigned char beforeLast = w[n - 2];
+  // A text that already ends in a possessive (a suggestion such as
+  // Chaldean's for Chaldeans') gets no second ending.
+  const uint32_t t = StrLen(text);
+  const unsigned char* e = Bytes(text);
+  if (t >= 1 && IsApostrophe(e[t - 1])) return;
+  if (t >= 2 && IsApostrophe(e[t - 2]) && (e[t - 1] == 's' || e[t - 1] == 'S')) return;
   if (IsApostrophe(beforeLast) && (last == 's' || last == 'S')) {
     StrCat(text, size, word + n - 2);
   } else if ((beforeLast == 's' || beforeLast == 'S') && IsApostrophe(last)) {
@@ -54,9 +60,30 @@ bool IsMixedCase(const char* word) {
   return false;
 }
 
+bool FoldApostrophes(char* word) {
+  bool folded = false;
+  for (char* p = word; *p != '\0'; ++p) {
+    if (static_cast<unsigned char>(*p) == 0x92) {
+      *p = '\'';
+      folded = true;
+    }
+  }
+  return folded;
+}
+
+void CurlApostrophes(const char* word, char* proposed) {
+  if (StrFindChar(word, '\'') != nullptr) return;
+  for (char* p = proposed; *p != '\0'; ++p) {
+    if (*p == '\'') *p = static_cast<char>(0x92);
+  }
+}
+
 uint32_t NextPiece(const char* text, uint32_t options, char* piece) {
+  // A period inside a word joins pieces as a hyphen does (a file name, a
+  // dotted name, a missing space after a sentence), so it separates them
+  // with the same option.
   auto isSeparator = [options](unsigned char c) {
-    return ((options & TALV_SPLIT_HYPHENATED_WORDS_OPT) != 0 && c == '-') ||
+    return ((options & TALV_SPLIT_HYPHENATED_WORDS_OPT) != 0 && (c == '-' || c == '.')) ||
            ((options & TALV_SPLIT_CONTRACTED_WORDS_OPT) != 0 && IsApostrophe(c));
   };
   const unsigned char* t = Bytes(text);

@@ -20,8 +20,16 @@ void RestorePossessive(const char* word, char* text, uint32_t size);
 // (McDonald, iPhone); the first character never counts.
 bool IsMixedCase(const char* word);
 
+// The right single quotation mark (0x92) is an apostrophe as much as 0x27
+// is: lexicons hold don't, and don’t must find it. FoldApostrophes makes
+// every 0x92 of word a 0x27 and tells whether there was one;
+// CurlApostrophes gives what is proposed for a word typed with curly
+// apostrophes (and no straight one) curly apostrophes too.
+bool FoldApostrophes(char* word);
+void CurlApostrophes(const char* word, char* proposed);
+
 // Copies text into the 64-byte piece up to the end or a separator (a hyphen
-// with TALV_SPLIT_HYPHENATED_WORDS_OPT, either apostrophe with
+// or period with TALV_SPLIT_HYPHENATED_WORDS_OPT, either apostrophe with
 // TALV_SPLIT_CONTRACTED_WORDS_OPT), at most 63 characters. Returns the offset
 // in text just after the separator, or of the end.
 uint32_t NextPiece(const char* text, uint32_t options, char* piece);

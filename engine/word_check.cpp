@@ -130,8 +130,12 @@ bool CompoundSplit(CheckContext& ctx, const char* workingCopy, uint32_t length, 
   return true;
 }
 
-// Checks the pieces between hyphens or apostrophes one by one; the offset of
-// the piece that decided is left in pieceOffset.
+// Checks the pieces between hyphens, periods or apostrophes one by one; the
+// offset of the piece that decided is left in pieceOffset. A piece that is
+// misspelled decides, and so does one whose entry is a change: its
+// replacement belongs to that piece alone (acomodate-based proposes
+// accommodate for the first piece, not for the word). A piece without a
+// letter (the 64 of 64-bit) passes when words without letters do.
 int16_t PieceCheck(CheckContext& ctx, uint32_t options, const char* workingCopy,
                    uint32_t* pieceOffset) {
   uint32_t p = 0;
@@ -139,11 +143,32 @@ int16_t PieceCheck(CheckContext& ctx, uint32_t options, const char* workingCopy,
     if (pieceOffset != nullptr) *pieceOffset = p;
     char piece[kWordBufferSize];
     uint32_t next = NextPiece(workingCopy + p, options, piece);
-    int16_t r = LookupAllIn(ctx, piece, CaseSensitive(ctx.session));
+    int16_t r = 0;
+    if ((options & TALV_IGNORE_NON_ALPHA_WORD_OPT) == 0 || HasClass(piece, CC_LETTER)) {
+      r = LookupAllIn(ctx, piece, CaseSensitive(ctx.session));
+    }
     if ((r & CHECK_MISSPELLED) != 0) return CHECK_MISSPELLED;
     p += next;
     if (workingCopy[p] == '\0') return r;
+    if ((r & (CHECK_AUTO_CHANGE | CHECK_CONDITIONAL_CHANGE)) != 0) return r;
   }
+}
+
+// English ordinals written with digits: 1st, 22nd, 103rd, 11th (not 11st).
+bool IsDigitOrdinal(const char* word) {
+  const auto* w = reinterpret_cast<const unsigned char*>(word);
+  uint32_t digits = 0;
+  while (w[digits] >= '0' && w[digits] <= '9') ++digits;
+  if (digits == 0 || StrLen(word) != digits + 2) return false;
+  char suffix[3] = {static_cast<char>(ToLower(w[digits])), static_cast<char>(ToLower(w[digits + 1])), '\0'};
+  const unsigned char last = w[digits - 1];
+  const bool teen = digits >= 2 && w[digits - 2] == '1';
+  const char* expected = teen ? "th" : last == '1' ? "st" : last == '2' ? "nd" : last == '3' ? "rd" : "th";
+  return StrCompare(suffix, expected) == 0;
+}
+
+bool IsEnglish(int16_t language) {
+  return language == 0x616d /* am */ || language == 0x6272 /* br */ || language == 0x656e /* en */;
 }
 
 bool IgnoredUnchecked(uint32_t options, const char* workingCopy, bool mixed) {
@@ -237,10 +262,18 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
   if (pieceOffset != nullptr) *pieceOffset = 0;
 
   if (IgnoredUnchecked(options, workingCopy, mixed)) return 0;
+  if (IsEnglish(session->language) && IsDigitOrdinal(workingCopy)) return 0;
+
+  // Lookups see the straight apostrophe; a word stored with the curly one
+  // (a user dictionary's older entry) is still found as it was typed.
+  char asTyped[kWordBufferSize];
+  StrCopy(asTyped, sizeof asTyped, workingCopy);
+  const bool curly = FoldApostrophes(workingCopy);
 
   int16_t result = 0;
   if ((options & TALV_REPORT_SPELLING_OPT) != 0) {
     result = LookupAllIn(ctx, workingCopy, CaseSensitive(session));
+    if (curly && (result & CHECK_MISSPELLED) != 0) result = LookupAllIn(ctx, asTyped, CaseSensitive(session));
     if ((result & CHECK_MISSPELLED) != 0) {
       int16_t split = CHECK_MISSPELLED;
       if ((options & TALV_SPLIT_WORDS_OPT) != 0 && CompoundSplit(ctx, workingCopy, length, &split)) {
@@ -277,6 +310,7 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
   if ((options & TALV_STRIP_POSSESSIVES_OPT) != 0 && ctx.otherWordReplaced) {
     RestorePossessive(word, otherWord, otherWordSize);
   }
+  if (curly && otherWordSize != 0) CurlApostrophes(word, otherWord);
   *lookupFailed = ctx.lookupFailed;
   return result;
 }

@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "tirvak/talv.h"
+#include "front/lexicon_choice.h"
 #include "front/locations.h"
 
 namespace tirvak_front {
@@ -12,10 +17,14 @@ using scripthost::Var;
 
 namespace {
 
-constexpr int16_t kAmerican = 0x616d;  // "am"
-constexpr int16_t kBritish = 0x6272;   // "br"
-
-bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+// Why a dictionary file cannot be opened for reading and writing, in the
+// system's words.
+std::string WhyNotWritable(const std::string& path) {
+  int rc = access(path.c_str(), F_OK) == 0 ? access(path.c_str(), R_OK | W_OK)
+                                           : access(DirectoryOf(path).c_str(), W_OK | X_OK);
+  if (rc != 0) return std::strerror(errno);
+  return "not a dictionary file";
+}
 
 }  // namespace
 
@@ -39,19 +48,11 @@ bool PluginChecker::open(const Settings& settings, std::string* error) {
                host_.commandNumber("TIRVsetLexText")};
 
   // The language lexicon: a language's, or a file.
-  std::string lexicon;
-  int16_t language = kAmerican;
-  if (settings.language == "en_US" || settings.language == "en_GB") {
-    std::string dir = settings.lexiconDir.empty() ? DefaultLexiconDir() : settings.lexiconDir;
-    lexicon = dir + "/" + settings.language + "1.CLX";
-  } else {
-    lexicon = settings.language;
-  }
-  if (FileNameOf(lexicon).rfind("en_GB", 0) == 0) language = kBritish;
-  if (!Readable(lexicon)) {
-    *error = "cannot read the lexicon " + lexicon;
-    return false;
-  }
+  LexiconChoice choice;
+  std::string dir = settings.lexiconDir.empty() ? DefaultLexiconDir() : settings.lexiconDir;
+  if (!ChooseLexicon(settings.language, dir, &choice, error)) return false;
+  const std::string& lexicon = choice.path;
+  const int16_t language = choice.language;
 
   // The options file first: its load closes every lexicon and opens those
   // it names, which the explicit choices below then replace.
@@ -60,17 +61,32 @@ bool PluginChecker::open(const Settings& settings, std::string* error) {
                                                                 : settings.personal);
     host_.call("TIRVsetUserLexPath", {userDir});
     host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
-    if (Readable(settings.optionsFile)) host_.call("TIRVloadOptions", {settings.optionsFile});
+    if (access(settings.optionsFile.c_str(), R_OK) == 0) host_.call("TIRVloadOptions", {settings.optionsFile});
   }
   // The lowest lexicon slot that holds a word decides: the personal
   // dictionary opens before the language lexicon, so that its entries
   // (an auto-change of the user's own) come before the companion's.
-  if (!settings.personal.empty() && !openPersonal(settings.personal, error)) return false;
+  if (!settings.personal.empty() && !openPersonal(settings.personal, error)) {
+    if (settings.personalRequired) return false;
+    // The check goes on without it; words added meanwhile are kept for the
+    // session, and the user is told why they will not last.
+    warning_ = *error;
+    error->clear();
+  }
   host_.call("TIRVsetLangLexPath", {DirectoryOf(lexicon)});
   if (host_.call("TIRVsetLangLex", {FileNameOf(lexicon), language}) < 0) {
     *error = "cannot open the lexicon " + lexicon;
     return false;
   }
+  // Auto-changes are made inside the plug-in; the replace procedure tells
+  // of each, so that a check can report them.
+  host_.defineProcedure("tirvakChanged", [this] {
+    if (!recordChanges_) return;
+    host_.call("TIRVgetReplaceInfo", {Var("changeStart"), Var("changeEnd"), Var("changeText")});
+    changes_.push_back({static_cast<int64_t>(host_.number("changeStart")),
+                        static_cast<int64_t>(host_.number("changeEnd")), host_.text("changeText")});
+  });
+  host_.call("TIRVsetReplaceHandler", {std::string("tirvakChanged")});
   // The ranking is no row of the options file: it is set on every run.
   host_.call("TIRVsetOption", {TALV_SUGGEST_BY_USAGE_OPT, settings.rankByUsage ? 1 : 0});
   for (const auto& [mask, value] : settings.switches) host_.call("TIRVsetOption", {mask, value});
@@ -81,7 +97,7 @@ bool PluginChecker::openPersonal(const std::string& path, std::string* error) {
   host_.call("TIRVsetUserLexPath", {DirectoryOf(path)});
   int32_t id = host_.call("TIRVopenUserLex", {FileNameOf(path)});
   if (id < 0) {
-    *error = "cannot open the personal dictionary " + path;
+    *error = "cannot open the personal dictionary " + path + ": " + WhyNotWritable(path);
     return false;
   }
   host_.call("TIRVsetCurUserLex", {id});
@@ -89,8 +105,58 @@ bool PluginChecker::openPersonal(const std::string& path, std::string* error) {
   return true;
 }
 
-bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings) {
+namespace {
+
+bool IsWordByte(unsigned char b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '\'' ||
+         b == 0x92 || (b >= 0xc0 && b != 0xd7 && b != 0xf7);
+}
+
+}  // namespace
+
+void PluginChecker::reportAutoChanges(std::string_view text, std::vector<Finding>* findings) {
+  // Each change replaced bytes of the text as it was becoming; in the text
+  // as given, it widens to the whole word it fell in.
+  int64_t shift = 0;
+  std::vector<std::pair<uint32_t, int64_t>> shifts;  // where a change ends in the new text, its growth
+  std::vector<Finding> changes;
+  for (const AutoChange& change : changes_) {
+    int64_t start = change.start - shift;
+    int64_t end = start + (change.end - change.start);
+    if (start < 0 || end > static_cast<int64_t>(text.size()) || start > end) continue;
+    auto s = static_cast<std::size_t>(start);
+    auto e = static_cast<std::size_t>(end);
+    while (s > 0 && IsWordByte(static_cast<unsigned char>(text[s - 1]))) --s;
+    while (e < text.size() && IsWordByte(static_cast<unsigned char>(text[e]))) ++e;
+    Finding finding;
+    finding.status = CHECK_AUTO_CHANGE;
+    finding.position = static_cast<uint32_t>(s);
+    finding.word = std::string(text.substr(s, e - s));
+    finding.other = std::string(text.substr(s, static_cast<std::size_t>(start) - s)) + change.text +
+                    std::string(text.substr(static_cast<std::size_t>(end), e - static_cast<std::size_t>(end)));
+    const int64_t growth = static_cast<int64_t>(change.text.size()) - (change.end - change.start);
+    shifts.emplace_back(static_cast<uint32_t>(change.start + static_cast<int64_t>(change.text.size())), growth);
+    shift += growth;
+    changes.push_back(std::move(finding));
+  }
+  // The words reported before the sentence ended were read with the
+  // changes before them already made.
+  for (Finding& finding : *findings) {
+    int64_t before = 0;
+    for (const auto& [endInNew, growth] : shifts) {
+      if (endInNew <= finding.position) before += growth;
+    }
+    finding.position = static_cast<uint32_t>(std::max<int64_t>(0, finding.position - before));
+  }
+  findings->insert(findings->end(), changes.begin(), changes.end());
+  std::stable_sort(findings->begin(), findings->end(),
+                   [](const Finding& a, const Finding& b) { return a.position < b.position; });
+}
+
+bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings, bool withAutoChanges) {
   findings->clear();
+  changes_.clear();
+  recordChanges_ = withAutoChanges;
   if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
   // Every report is passed over; each moves the cursor on, so the reports
   // end within a bound the text's length sets.
@@ -110,6 +176,8 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings)
     run(commands_.ignoreBlockWord, {});
   }
   run(commands_.closeBlock, {});
+  recordChanges_ = false;
+  if (withAutoChanges && !changes_.empty()) reportAutoChanges(text, findings);
   return true;
 }
 

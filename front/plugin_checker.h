@@ -26,11 +26,16 @@ class PluginChecker {
   // Loads the plug-in, opens the lexicons and sets the options; false with
   // one line for the user on failure.
   bool open(const Settings& settings, std::string* error);
+  // What open could not do but went on without (a personal dictionary that
+  // cannot be opened); empty when all went well.
+  const std::string& warning() const { return warning_; }
 
   // The words a text reports, in text order; positions are offsets in text
   // when it is one sentence as the plug-in cuts sentences (as a line or a
   // piece of one is, see sentences.h). false when the plug-in fails.
-  bool check(std::string_view text, std::vector<Finding>* findings);
+  // withAutoChanges: the words the plug-in changed without asking are
+  // reported too (status CHECK_AUTO_CHANGE, other the new word).
+  bool check(std::string_view text, std::vector<Finding>* findings, bool withAutoChanges = false);
   // The text with every auto-change applied.
   bool fix(std::string_view text, std::string* fixed);
   // Suggestions for a word, best first; rep, when not empty, comes first.
@@ -56,12 +61,20 @@ class PluginChecker {
   scripthost::ScriptHost& host() { return host_; }
 
  private:
+  struct AutoChange {
+    int64_t start, end;  // replaced bytes, in the text as it was becoming
+    std::string text;
+  };
+  void reportAutoChanges(std::string_view text, std::vector<Finding>* findings);
   int32_t run(int16_t command, const std::vector<scripthost::Arg>& args);
   bool openPersonal(const std::string& path, std::string* error);
 
   scripthost::ScriptHost host_;
   Settings settings_;
   int32_t personal_ = -1;
+  std::string warning_;
+  bool recordChanges_ = false;
+  std::vector<AutoChange> changes_;
   struct {
     int16_t openBlock, closeBlock, checkBlock, ignoreBlockWord, checkWord, suggest, addUserWord,
         getLexText, setLexText;

@@ -10,8 +10,13 @@
 namespace tirvak_front {
 
 struct Settings {
-  std::string language = "en_US";  // en_US, en_GB or the path of a compressed lexicon
+  std::string language = "en_US";  // a language's name (front/lexicon_choice.h) or a lexicon's path
   std::string personal;            // a user dictionary; empty: none given
+  // Whether a personal dictionary that cannot be opened stops the run
+  // (dict) or only earns a warning (checking goes on without it).
+  bool personalRequired = false;
+  std::string encoding;            // -i: the text's encoding; empty: UTF-8, else code page 1252
+  std::string filter;              // "tex", "html" or empty for plain text
   std::string optionsFile;         // loaded at start; saved on request
   bool saveOptions = false;
   int depth = -1;                  // -1: the default depth

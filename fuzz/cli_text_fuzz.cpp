@@ -6,11 +6,16 @@
 //
 // Input: the text, whole.
 //
+// Then the same bytes, line by line, through the line encoding (UTF-8 or
+// code page 1252 as each line allows) and the prose filters of plain text,
+// TeX and HTML, one filter carrying its state across the lines.
+//
 // Checked: the text comes back byte for byte; every engine byte maps to one
 // character of the text, in order, and a character that the engine text
 // holds converts back to the same bytes; the sentences lie in order inside
 // the text, none longer than the plug-in's sentence buffer, with only
-// separators between them.
+// separators between them. A filtered line keeps, for every byte left,
+// positions that stay inside the line and never go back.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,7 +23,9 @@
 #include "fuzz/fuzz_support.h"
 #include "host/sentence_reader.h"
 #include "front/sentences.h"
+#include "front/prose_filter.h"
 #include "front/text_codec.h"
+#include "front/text_encoding.h"
 
 namespace {
 
@@ -68,6 +75,34 @@ void CheckSentences(std::string_view engine) {
   }
 }
 
+void CheckFilters(std::string_view text) {
+  using tirvak_front::TextFormat;
+  for (TextFormat format : {TextFormat::kPlain, TextFormat::kTex, TextFormat::kHtml}) {
+    tirvak_front::ProseFilter filter(format);
+    tirvak_front::TextEncoding encoding;
+    std::string error;
+    FUZZ_CHECK(encoding.open("", &error));
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      tirvak_front::LineForm form = tirvak_front::LineForm::kUtf8;
+      EngineText decoded = encoding.decode(line, /*withPositions=*/true, &form);
+      const uint32_t lineEnd = decoded.charIndex.back();
+      filter.apply(&decoded);
+      const std::size_t n = decoded.bytes.size();
+      FUZZ_CHECK(decoded.charIndex.size() == n + 1 && decoded.byteOffset.size() == n + 1);
+      for (std::size_t i = 0; i < n; ++i) {
+        FUZZ_CHECK(decoded.charIndex[i] < lineEnd);
+        FUZZ_CHECK(i == 0 || decoded.charIndex[i - 1] <= decoded.charIndex[i]);
+      }
+      FUZZ_CHECK(decoded.charIndex[n] == lineEnd);
+      (void)encoding.encode(decoded.bytes, form, decoded.displaced);
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -91,5 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::string lower = tirvak_front::LowerCp1252(text.bytes);
   FUZZ_CHECK(lower.size() == text.bytes.size() && tirvak_front::LowerCp1252(lower) == lower);
+
+  CheckFilters(utf8);
   return 0;
 }

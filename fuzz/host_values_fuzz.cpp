@@ -306,7 +306,7 @@ intptr_t FuzzHost::Serve(intptr_t selector, const intptr_t* args) {
     }
     case HOST_SET_VALUE:
       if (args[1] == HOST_TYPE_TEXT) Touch(reinterpret_cast<const char*>(args[2]));
-      if (args[1] == HOST_TYPE_TEXT_BLOCK) TouchBlock(reinterpret_cast<TirvakMemHandle>(args[2]));
+      if (args[1] == HOST_TYPE_TEXT_BLOCK) TouchBlock(*reinterpret_cast<const TirvakMemHandle*>(args[2]));
       return 0;
     case HOST_ARRAY_INFO: {
       auto* info = reinterpret_cast<TirvakArrayInfo*>(args[1]);

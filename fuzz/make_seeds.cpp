@@ -259,6 +259,10 @@ void CliTextSeeds(const std::filesystem::path& dir) {
   Write(dir, "outside-the-code-page", "\xf0\x9f\x98\x80 \xe4\xb8\xad\xe6\x96\x87 \xce\xb1\xce\xb2 word\n");
   Write(dir, "invalid", "\xff\xfe \xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe2\x82 \x01 end");
   Write(dir, "long-sentence", std::string(2100, 'w') + ". Next one.");
+  Write(dir, "tex", "\\usepackage[utf8]{inputenc}\n\\begin{equation} x\n\\end{equation} $a$ \\verb|x| "
+                    "\\cite{k} 100\\% % c\nhttp://a.b/c x@y.z\n");
+  Write(dir, "html", "<p class=\"x\" alt='a &amp; b'>caf&eacute; &#233;&#x41;</p><!-- c\n--> "
+                     "<script>x\n</script><style>y</style>\n");
 }
 
 }  // namespace

@@ -112,8 +112,11 @@ void HostCall::setText(int slot, const char* text) const {
 }
 
 void HostCall::setTextBlock(int slot, TirvakMemHandle handle) const {
+  // A text block travels as the address of a variable that holds its
+  // handle, in both directions; the host copies what it needs before it
+  // returns, so the variable may live on this frame.
   callback_(HOST_SET_VALUE, static_cast<intptr_t>(slot),
-            static_cast<intptr_t>(HOST_TYPE_TEXT_BLOCK), Arg(handle));
+            static_cast<intptr_t>(HOST_TYPE_TEXT_BLOCK), Arg(&handle));
 }
 
 void HostCall::arrayInfo(int16_t array, int idsWanted, int16_t* columnCount,

@@ -416,6 +416,32 @@ int16_t TLex_Add(TLex* lex, const char* word, int16_t action, const char* otherW
   return rc;
 }
 
+int16_t TLex_Delete(TLex* lex, const char* word) {
+  PlatformLock lock;
+  if (lex->path[0] != '\0') {
+    lock = FileLock(lex->path);
+    if (!lock.held()) {
+      LogMessage("TLex_Delete: can't lock %s", lex->path);
+      return ERR_WRITE;
+    }
+    int16_t rc = syncLexFile(lex);
+    if (rc < 0) {
+      FileUnlock(&lock);
+      return rc;
+    }
+  }
+  // The entry is kept aside so that a failed rewrite can put it back.
+  char other[talv_limits::kWordBufferSize] = "";
+  int16_t action = TLex_Find(lex, word, 1, other, sizeof other);
+  int16_t rc = action < 0 ? ERR_NOT_FOUND : TLex_Remove(lex, word);
+  if (rc == 0 && lex->path[0] != '\0') {
+    rc = TLex_Write(lex);
+    if (rc < 0) TLex_Insert(lex, word, static_cast<uint8_t>(action), other);
+  }
+  FileUnlock(&lock);
+  return rc;
+}
+
 int16_t TLex_Clear(TLex* lex) {
   if (lex->path[0] == '\0') {
     TLex_FreeEntries(lex);

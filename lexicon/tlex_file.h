@@ -103,6 +103,14 @@ int16_t TLex_Write(TLex* lex);
 int16_t TLex_Add(TLex* lex, const char* word, int16_t action, const char* otherWord,
                  int32_t updateFile);
 
+// Takes the entry of exactly this word out and, when lex has a file, merges
+// the change with the file under its lock as TLex_Add does, so that words
+// other processes added meanwhile stay. Returns 0, ERR_NOT_FOUND when no
+// entry has the word, ERR_WRITE ("TLex_Delete: can't lock %s") or a code of
+// syncLexFile or TLex_Write; when the rewrite fails, lex and the file stay
+// as they were.
+int16_t TLex_Delete(TLex* lex, const char* word);
+
 // Re-reads the file when it is no longer the version lex last read or wrote.
 // A missing file is not read (the rewrite that follows refuses it). Returns
 // 0, ERR_FILE_OPEN ("syncLexFile: file open error; file=%s") or a code of

@@ -350,7 +350,8 @@ intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
         value->kind = Value::Kind::kText;
         value->text.assign(reinterpret_cast<const char*>(args[2]));
       } else if (args[1] == HOST_TYPE_TEXT_BLOCK) {
-        auto handle = reinterpret_cast<TirvakMemHandle>(args[2]);
+        // The value is the address of the variable that holds the handle.
+        auto handle = *reinterpret_cast<const TirvakMemHandle*>(args[2]);
         std::size_t size = memory_.size(handle);
         if (size < 4) return 0;
         auto* bytes = static_cast<const unsigned char*>(memory_.lock(handle));

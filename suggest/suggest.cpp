@@ -87,6 +87,9 @@ extern "C" TALV_API int16_t TALV_Suggest(int16_t sessionId, const char* word, in
   if (word == nullptr) word = "";
   char normal[kWordBufferSize];
   if (NormalizeWord(word, session->options, normal) == 0) return 0;
+  // Lexicons hold the straight apostrophe; the suggestions for a word typed
+  // with the curly one get it back.
+  const bool curly = FoldApostrophes(normal);
 
   SuggestionList list{};
   if (!SuggestionListMake(&list, capacity)) {
@@ -106,6 +109,7 @@ extern "C" TALV_API int16_t TALV_Suggest(int16_t sessionId, const char* word, in
     StrCopy(text, sizeof text, list.items[i].text);
     TransferCase(word, text);
     if (restoreEnding) RestorePossessive(word, text, sizeof text);
+    if (curly) CurlApostrophes(word, text);
     bool repeatsPrevious = i > 0 && StrCompare(text, previous) == 0;
     StrCopy(previous, sizeof previous, text);
     if (repeatsPrevious) continue;

@@ -64,9 +64,10 @@ enum TirvakHostSelector {
   /* (slot, double *out): the slot's value as a number. */
   HOST_GET_NUMBER = 29,
   /* (slot, type, value): sets the slot. HOST_TYPE_TEXT: value is a
-   * NUL-terminated text. HOST_TYPE_TEXT_BLOCK: value is a movable-memory
-   * handle whose block holds a 32-bit length and the bytes; the host copies
-   * them and the block stays the plug-in's. */
+   * NUL-terminated text. HOST_TYPE_TEXT_BLOCK: value is the address of a
+   * TirvakMemHandle variable (as for HOST_GET_VALUE), whose block holds a
+   * 32-bit length and the bytes; the host copies them before it returns,
+   * and the block stays the plug-in's. */
   HOST_SET_VALUE = 30,
   /* (slot, const double *in): sets the slot to a number. */
   HOST_SET_NUMBER = 31,

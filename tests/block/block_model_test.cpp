@@ -42,7 +42,10 @@ struct Model {
     bool abbreviation = false;
     for (; w.size() < 63 && i < text.size(); ++i) {
       unsigned char c = At(i);
-      bool flanked = i + 1 < text.size() && Joins(At(i - 1)) && Joins(At(i + 1));
+      // An apostrophe after a period or hyphen joins only before a word
+      // byte: in 'Go home.' the quote closes the sentence.
+      bool flanked = i + 1 < text.size() && Joins(At(i - 1)) && Joins(At(i + 1)) &&
+                     (!IsApos(At(i + 1)) || (i + 2 < text.size() && IsWordByte(At(i + 2))));
       if (Joins(c) || ((c == '.' || c == '-') && flanked)) {
         abbreviation = abbreviation || c == '.';
         w += static_cast<char>(c);

@@ -3,6 +3,7 @@
 // protocol; errors; two programs sharing one personal dictionary.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,10 +51,13 @@ TEST_F(CliTest, ListPrintsTheMisspelledWordsInTextOrder) {
 
 TEST_F(CliTest, ListKeepsEveryCharacterAsItWas) {
   // é and ï are in code page 1252; 日本 and ĉ are not: they only separate.
+  // A line that is not valid UTF-8 is read as code page 1252 (as an editor
+  // set up for Latin-1 sends it) and answered in it.
   ProgramResult r = run({"list"}, "caf\xc3\xa9 na\xc3\xafve caf\xc3\xab \xe6\x97\xa5\xe6\x9c\xac"
-                                  "wrold \xc4\x89test\xc4\x89 \xff\xfe bad\n");
+                                  "wrold \xc4\x89test\xc4\x89\n"
+                                  "caf\xe9 na\xefve caf\xeb bad\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "caf\xc3\xab\nwrold\nbad\n");
+  EXPECT_EQ(r.out, "caf\xc3\xab\nwrold\ncaf\xeb\nbad\n");
 }
 
 TEST_F(CliTest, ListReadsFilesAndStandardInput) {
@@ -109,6 +113,9 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
     EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
     EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
   }
+  ProgramResult noDictionary = RunProgram(kProgram, {"-d", "xx_YY", "list"}, "x");
+  EXPECT_EQ(noDictionary.status, 2);
+  EXPECT_EQ(noDictionary.err, "tirvak: no dictionary 'xx_YY' (the dictionaries here: en_US, en_GB)\n");
   ProgramResult noLexicon = RunProgram(kProgram, {"-d", dir.File("none1.CLX"), "list"}, "x");
   EXPECT_EQ(noLexicon.status, 2);
   EXPECT_EQ(noLexicon.err, "tirvak: cannot read the lexicon " + dir.File("none1.CLX") + "\n");
@@ -133,6 +140,28 @@ TEST_F(FixTest, FixAppliesTheAutoChangesAndKeepsEverythingElse) {
   ProgramResult r = fix({}, "I saw teh cat.\r\n\xe6\x97\xa5 teh \xff wrold\nno newline teh");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "I saw the cat.\r\n\xe6\x97\xa5 the \xff world\nno newline the");
+}
+
+TEST_F(FixTest, FixReplacesOnlyThePieceOfAHyphenatedWord) {
+  ProgramResult r = fix({}, "a teh-cat, the hello-wrold and wrold-teh-dog\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "a the-cat, the hello-world and world-the-dog\n");
+}
+
+TEST_F(FixTest, InPlaceWritesThroughALinkAndTheBackupKeepsTheMode) {
+  WriteFile(dir.File("target.txt"), "teh cat\n");
+  ASSERT_EQ(chmod(dir.File("target.txt").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("target.txt", dir.File("link.txt").c_str()), 0);
+  ProgramResult r = fix({"--in-place", dir.File("link.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat link {};
+  ASSERT_EQ(lstat(dir.File("link.txt").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  EXPECT_EQ(ReadFile(dir.File("target.txt")), "the cat\n");
+  struct stat backup {};
+  ASSERT_EQ(stat(dir.File("link.txt~").c_str(), &backup), 0);
+  EXPECT_EQ(backup.st_mode & 0777, 0644u);
+  EXPECT_EQ(ReadFile(dir.File("link.txt~")), "teh cat\n");
 }
 
 TEST_F(FixTest, InPlaceReplacesTheFileAndKeepsABackup) {
@@ -205,6 +234,91 @@ TEST_F(CliTest, DictAddsListsAndRemovesWords) {
   EXPECT_EQ(run({"dict", "add", dict}).status, 2);
 }
 
+TEST_F(CliTest, DictKeepsEveryEntryWithItsAction) {
+  std::string dict = dir.File("entries.TLX");
+  EXPECT_EQ(run({"dict", "add", dict, "zebra", "gnu"}).status, 0);
+  EXPECT_EQ(run({"dict", "add", dict, "--change", "teh", "the"}).status, 0);
+  EXPECT_EQ(run({"dict", "add", dict, "--suggest", "wrold", "world"}).status, 0);
+  const std::string listed =
+      "gnu\nteh -> the (auto-change)\nwrold -> world (proposed change)\nzebra\n";
+  EXPECT_EQ(run({"dict", "list", dict}).out, listed);
+  // A remove takes out the named word alone: the changes stay changes.
+  EXPECT_EQ(run({"dict", "remove", dict, "gnu"}).status, 0);
+  EXPECT_EQ(run({"dict", "list", dict}).out,
+            "teh -> the (auto-change)\nwrold -> world (proposed change)\nzebra\n");
+  ProgramResult checked = run({"-p", dict, "check"}, "teh zebra wrold\n");
+  EXPECT_EQ(checked.out,
+            "<stdin>:1:1: teh: will be changed to the\n<stdin>:1:11: wrold: world\n");
+  EXPECT_EQ(run({"-p", dict, "check", "--fix"}, "teh zebra\n").out, "the zebra\n");
+  ProgramResult absent = run({"dict", "remove", dict, "gnu"});
+  EXPECT_EQ(absent.status, 2);
+  // Listing a dictionary that is not there creates nothing.
+  ProgramResult missing = run({"dict", "list", dir.File("none.TLX")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "tirvak: there is no dictionary " + dir.File("none.TLX") + "\n");
+  EXPECT_FALSE(FileExists(dir.File("none.TLX")));
+}
+
+TEST_F(CliTest, APersonalDictionaryThatCannotBeOpenedOnlyWarns) {
+  ProgramResult r = run({"-p", "/no/such/dir/words", "-a"}, "*tirvakk\ntirvakk wrold\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The added word counts for the session; the warning says why it will
+  // not last, at the start and again when it cannot be saved.
+  std::vector<std::string> out = Lines(r.out);
+  ASSERT_EQ(out.size(), 4u) << r.out;
+  EXPECT_EQ(out[1], "*");
+  EXPECT_EQ(out[2].rfind("& wrold", 0), 0u);
+  const std::string warning =
+      "tirvak: warning: cannot open the personal dictionary /no/such/dir/words: No such file or "
+      "directory\n";
+  EXPECT_EQ(r.err, warning + warning);
+}
+
+TEST_F(CliTest, TextEncodings) {
+  // Emacs sends ISO-8859-1 unless told otherwise: such a line is read as
+  // code page 1252 and answered in it.
+  ProgramResult latin = run({"-a"}, "na\xefve caf\xe9 wrold\n");
+  EXPECT_EQ(Lines(latin.out)[3].rfind("& wrold 1 11: world", 0), 0u) << latin.out;
+  ProgramResult unknown = run({"-a"}, "caf\xeb\n");
+  EXPECT_EQ(Lines(unknown.out)[1].rfind("& caf\xeb ", 0), 0u) << unknown.out;
+  // -i names the encoding, through iconv both ways.
+  ProgramResult named = run({"-i", "ISO-8859-15", "list"}, "caf\xe9 caf\xeb\n");
+  EXPECT_EQ(named.out, "caf\xeb\n");
+  EXPECT_EQ(run({"-i", "no-such-encoding", "list"}, "x\n").err, "tirvak: unknown encoding no-such-encoding\n");
+  // A byte order mark is no character of the first line.
+  EXPECT_EQ(run({"check"}, "\xef\xbb\xbfwrold\n").out.rfind("<stdin>:1:1: wrold", 0), 0u);
+}
+
+TEST_F(CliTest, ProseFiltersOfTexAndHtml) {
+  struct Case {
+    const char* format;
+    std::string text;
+    std::string misspelled;
+  } cases[] = {
+      {"-t", "\\usepackage[utf8]{inputenc} \\textbf{wrold} \\cite{knuth} \\label{sec:tset}\n", "wrold\n"},
+      {"-t", "the $x_{abc} + tset$ a \\[ \\frac{wrold}{2} \\] cat % a commant\n", ""},
+      {"-t", "\\begin{equation}\nwrold = tset\n\\end{equation} a tset\n", "tset\n"},
+      {"-t", "100\\% of \\emph{teh} cat\n", "teh\n"},
+      {"-H", "<p class=\"wrold\">the <b>cat</b></p><!-- tset -->\n", ""},
+      {"-H", "<img alt=\"a tset\" title=\"wrold\" src=\"tset.png\">\n", "tset\nwrold\n"},
+      {"-H", "<script>var wrold = 1;\n</script> caf&eacute; &lt;tset&gt; na&#239;ve\n", "tset\n"},
+      {"", "I saw http://wrold.example/tset, www.tset.example and tset@wrold.example.\n", "and\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"list"};
+    if (c.format[0] != '\0') args.insert(args.begin(), c.format);
+    EXPECT_EQ(run(args, c.text).out, c.misspelled) << c.format << " " << c.text;
+  }
+  // In pipe mode + and - switch TeX mode on and off.
+  ProgramResult pipe = run({"-a"}, "\\emph{cat}\n+\n\\emph{cat}\n-\n\\emph{cat}\n");
+  std::vector<std::string> lines = Lines(pipe.out);
+  ASSERT_EQ(lines.size(), 9u) << pipe.out;
+  EXPECT_NE(lines[1].find(" emph "), std::string::npos);
+  EXPECT_EQ(lines[4], "*");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_NE(lines[6].find(" emph "), std::string::npos);
+}
+
 TEST_F(CliTest, TwoPipesAddingToOnePersonalDictionaryLoseNothing) {
   std::string dict = dir.File("shared.TLX");
   auto words = [](char prefix) {
@@ -274,6 +388,30 @@ TEST(CliEnglish, HelpAndVersion) {
   EXPECT_NE(help.out.find("Examples:"), std::string::npos);
   ProgramResult version = RunProgram(kProgram, {"-vv"});
   EXPECT_EQ(version.out, "@(#) International Ispell Version 3.2.06 (but really tirvak 0.1.0)\n");
+  ProgramResult compile = RunProgram(kProgram, {"compile", "--help"});
+  EXPECT_EQ(compile.status, 0);
+  EXPECT_EQ(compile.out.rfind("usage: tirvak compile ", 0), 0u) << compile.out;
+}
+
+TEST(CliEnglish, DictionaryNamesEditorsUse) {
+  struct Case {
+    const char* name;
+    const char* british;  // what colour gives: nothing in British English
+  } cases[] = {{"american", "colour\n"}, {"english", "colour\n"}, {"en", "colour\n"},
+               {"en-US", "colour\n"},    {"en_US.UTF-8", "colour\n"}, {"british", ""},
+               {"en_GB", ""},             {"en-GB", ""},             {"en_GB-ise", ""}};
+  for (const Case& c : cases) {
+    ProgramResult r = RunProgram(kProgram, {"-d", c.name, "list"}, "colour\n");
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.british) << c.name;
+  }
+  // -D lists them as other checkers do, on standard error.
+  ProgramResult listed = RunProgram(kProgram, {"-D"});
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_NE(listed.err.find("AVAILABLE DICTIONARIES (path is not mandatory for -d option):\n"),
+            std::string::npos);
+  EXPECT_NE(listed.err.find("/en_GB\n"), std::string::npos) << listed.err;
+  EXPECT_NE(listed.err.find("LOADED DICTIONARY:\n"), std::string::npos);
 }
 
 }  // namespace

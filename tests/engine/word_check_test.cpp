@@ -116,6 +116,49 @@ TEST_F(WordCheckTest, PieceOffsetNamesTheFailingPiece) {
   EXPECT_EQ(pieceOffset, 0u) << "no piece check ran";
 }
 
+// The pieces of a hyphenated or dotted word: a piece whose entry is a
+// change decides there, with its own replacement; a piece without a letter
+// passes; the curly apostrophe finds what the straight one finds, and the
+// proposal keeps the curly one.
+TEST_F(WordCheckTest, PiecesAndApostrophes) {
+  ASSERT_EQ(TALV_AddToLex(session, 0, "teh", 'C', "the", 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, 0, "don't", 'i', nullptr, 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, 0, "dont", 'C', "don't", 0), 0);
+  struct Case {
+    const char* word;
+    int16_t result;
+    uint32_t pieceOffset;
+    const char* other;
+  } cases[] = {
+      {"teh-book", 0x4, 0, "the"},       {"hello-teh-book", 0x4, 6, "the"},
+      {"hello-teh", 0x4, 6, "the"},      {"hello-64", 0, 6, "hello-64"},
+      {"hello.book", 0, 6, "hello.book"}, {"hello.bok", 0x1, 6, "hello.bok"},
+      {"don\x92t", 0, 0, "don\x92t"},    {"dont", 0x4, 0, "don't"},
+      {"Don\x92t", 0, 0, "Don\x92t"},
+  };
+  for (const Case& c : cases) {
+    uint32_t pieceOffset = 99;
+    char other[64] = "";
+    EXPECT_EQ(WordCheck(sessionTable[session], kNewSessionOptions, c.word, other, sizeof other, &pieceOffset),
+              c.result)
+        << c.word;
+    EXPECT_EQ(pieceOffset, c.pieceOffset) << c.word;
+    EXPECT_STREQ(other, c.other) << c.word;
+  }
+}
+
+TEST_F(WordCheckTest, EnglishOrdinalsInDigits) {
+  for (const char* word : {"1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", "101ST", "111th"}) {
+    char other[64];
+    EXPECT_EQ(TALV_CheckWord(session, word, other, sizeof other), 0) << word;
+  }
+  for (const char* word : {"11st", "2th", "1nd", "st", "12"}) {
+    char other[64];
+    TALV_SetOption(session, TALV_IGNORE_NON_ALPHA_WORD_OPT, 0);
+    EXPECT_EQ(TALV_CheckWord(session, word, other, sizeof other) & 0x1, 0x1) << word;
+  }
+}
+
 TEST_F(WordCheckTest, TextLexiconChanges) {
   struct Case {
     char action;

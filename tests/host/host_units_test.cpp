@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -217,6 +218,73 @@ TEST(MovableMemory, HandleStaysWhileTheBlockMoves) {
   auto* stranger = reinterpret_cast<MovableHandle>(&local);
   EXPECT_EQ(MovableLock(stranger), nullptr);
   EXPECT_EQ(MovableHandleOf(&local), nullptr);
+}
+
+// A host as the callback contract has it: a text block travels as the
+// address of a variable holding a movable-memory handle, to the host and
+// from it. The host dereferences the pointer and finds a live handle.
+struct BlockHost {
+  static inline std::string received;
+  static inline std::string toSend;
+  static inline bool sawLiveHandle = false;
+
+  static intptr_t Callback(intptr_t selector, ...) {
+    va_list args;
+    va_start(args, selector);
+    intptr_t slot = va_arg(args, intptr_t);
+    intptr_t type = va_arg(args, intptr_t);
+    (void)slot;
+    if (selector == HOST_SET_VALUE && type == HOST_TYPE_TEXT_BLOCK) {
+      auto* variable = reinterpret_cast<MovableHandle*>(va_arg(args, intptr_t));
+      MovableHandle handle = *variable;
+      sawLiveHandle = MovableSize(handle) >= 4;
+      if (sawLiveHandle) {
+        auto* bytes = static_cast<const char*>(MovableLock(handle));
+        int32_t length;
+        std::memcpy(&length, bytes, 4);
+        received.assign(bytes + 4, static_cast<std::size_t>(length));
+        MovableUnlock(handle);
+      }
+    } else if (selector == HOST_GET_VALUE && type == HOST_TYPE_TEXT_BLOCK) {
+      (void)va_arg(args, intptr_t);  // the limit
+      auto* variable = reinterpret_cast<MovableHandle*>(va_arg(args, intptr_t));
+      // The host may grow the block, or put another handle in its place.
+      MovableHandle grown = MovableAlloc(4 + toSend.size());
+      auto* bytes = static_cast<char*>(MovableLock(grown));
+      auto length = static_cast<int32_t>(toSend.size());
+      std::memcpy(bytes, &length, 4);
+      std::memcpy(bytes + 4, toSend.data(), toSend.size());
+      MovableUnlock(grown);
+      MovableFree(*variable);
+      *variable = grown;
+    }
+    va_end(args);
+    return 0;
+  }
+};
+
+TEST(HostCallTextBlock, TravelsAsTheAddressOfAHandleVariableBothWays) {
+  HostCall host(&BlockHost::Callback);
+  MovableHandle block = MovableAlloc(4 + 5);
+  auto* bytes = static_cast<char*>(MovableLock(block));
+  const int32_t five = 5;
+  std::memcpy(bytes, &five, 4);
+  std::memcpy(bytes + 4, "hello", 5);
+  MovableUnlock(block);
+  host.setTextBlock(211, block);
+  EXPECT_TRUE(BlockHost::sawLiveHandle);
+  EXPECT_EQ(BlockHost::received, "hello");
+  MovableFree(block);
+
+  BlockHost::toSend = "a longer text than four bytes";
+  MovableHandle read = MovableAlloc(4);
+  int32_t length = 0;
+  ASSERT_TRUE(host.textBlock(211, 10000000, &read, &length));
+  ASSERT_EQ(length, static_cast<int32_t>(BlockHost::toSend.size()));
+  bytes = static_cast<char*>(MovableLock(read));
+  EXPECT_EQ(std::string(bytes + 4, static_cast<std::size_t>(length)), BlockHost::toSend);
+  MovableUnlock(read);
+  EXPECT_EQ(MovableFree(read), nullptr);  // the handle the host put in is the live one
 }
 
 TEST(ResourceScript, ReadsStringsAndRawData) {

@@ -8,8 +8,14 @@
 //       writes the companion text lexicon of a compressed lexicon: codespell's
 //       typo->correction pairs (DICTIONARY, UTF-8) as conditional changes
 //       (tools/english/typo_pairs.h), in the lexicon's language
+//   ... --variants OTHER.words --variant-lexicon OTHER.CLX
+//       adds to those the other country's spellings of the words of its list
+//       (OTHER.words, UTF-8, one a line, and its lexicon OTHER.CLX) with this
+//       country's as conditional changes (tools/english/spelling_variants.h)
 #include <cstdio>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/word_form.h"
@@ -18,6 +24,7 @@
 #include "platform/file.h"
 #include "tirvak/talv.h"
 #include "tools/english/hunspell_stems.h"
+#include "tools/english/spelling_variants.h"
 #include "tools/english/typo_pairs.h"
 #include "tools/lexc/whole_file.h"
 
@@ -29,7 +36,8 @@ int Usage(const char* problem) {
   if (problem != nullptr) std::fprintf(stderr, "tirvak-english: %s\n", problem);
   std::fprintf(stderr,
                "usage: tirvak-english stems IN OUT\n"
-               "       tirvak-english typos --lexicon LANG.CLX -o COMPANION.TLX DICTIONARY\n");
+               "       tirvak-english typos --lexicon LANG.CLX -o COMPANION.TLX\n"
+               "              [--variants OTHER.words --variant-lexicon OTHER.CLX] DICTIONARY\n");
   return kUsageError;
 }
 
@@ -86,50 +94,130 @@ bool WriteCompanion(const std::string& path, int16_t language,
   return true;
 }
 
+// A compressed lexicon open alone in a new session, where it judges words as
+// the check does.
+class LexiconJudge {
+ public:
+  LexiconJudge() = default;
+  LexiconJudge(const LexiconJudge&) = delete;
+  LexiconJudge& operator=(const LexiconJudge&) = delete;
+  // False, with the reason, when the file is no compressed lexicon.
+  bool Open(const std::string& path, std::string* error) {
+    session_ = TALV_OpenSession();
+    if (session_ < 0) {
+      *error = "cannot open a session";
+      return false;
+    }
+    int16_t lexId = TALV_OpenLex(session_, path.c_str(), 0);
+    int16_t kind = -1;
+    if (lexId < 0 || TALV_GetLexInfo(session_, lexId, nullptr, &kind, &language_, nullptr) != 0 ||
+        kind != 0) {
+      *error = path + ": not a compressed lexicon";
+      return false;
+    }
+    normalizing_ = TALV_GetOption(session_, TALV_STRIP_POSSESSIVES_OPT) != 0
+                       ? TALV_STRIP_POSSESSIVES_OPT
+                       : 0;
+    return true;
+  }
+  ~LexiconJudge() {
+    if (session_ >= 0) TALV_CloseSession(session_);
+  }
+
+  int16_t language() const { return language_; }
+
+  english::TypoJudge Judge() const {
+    english::TypoJudge judge;
+    judge.isWord = [this](const std::string& word) { return Check(word) == 0; };
+    // An entry is looked up in the form the check gives the word it checks;
+    // a typo that form changes (a possessive ending, which comes off) would
+    // never be reached.
+    judge.isReachableMisspelling = [this](const std::string& word) {
+      char normalized[talv_limits::kWordBufferSize];
+      NormalizeWord(word.c_str(), normalizing_, normalized);
+      return word == normalized && (Check(word) & CHECK_MISSPELLED) != 0;
+    };
+    return judge;
+  }
+
+ private:
+  int16_t Check(const std::string& word) const {
+    char other[talv_limits::kWordBufferSize];
+    return TALV_CheckWord(session_, word.c_str(), other, sizeof other);
+  }
+
+  int16_t session_ = -1;
+  int16_t language_ = 0;
+  uint32_t normalizing_ = 0;
+};
+
+// The language codes of the two English lexicons.
+constexpr int16_t kAmericanLanguage = 0x616d;  // "am"
+constexpr int16_t kBritishLanguage = 0x6272;   // "br"
+
+// Appends to `pairs` (codespell's, which keep their place when both give a
+// word) the other country's spellings of the words of its list, each with
+// the target lexicon's spelling.
+bool AddVariants(const LexiconJudge& target, const std::string& listPath,
+                 const std::string& otherLexiconPath, std::vector<english::TypoPair>* pairs,
+                 std::string* error) {
+  english::Spelling spelling;
+  if (target.language() == kAmericanLanguage) {
+    spelling = english::Spelling::kAmerican;
+  } else if (target.language() == kBritishLanguage) {
+    spelling = english::Spelling::kBritish;
+  } else {
+    *error = "spelling variants need an American or British lexicon";
+    return false;
+  }
+  std::string list;
+  LexiconJudge other;
+  if (!lexc::ReadWholeFile(listPath, &list, error) || !other.Open(otherLexiconPath, error)) {
+    return false;
+  }
+  english::VariantJudge judge{target.Judge(), other.Judge().isWord};
+  english::VariantChoice choice = english::ChooseVariantPairs(list, spelling, judge);
+  std::unordered_set<std::string> taken;
+  for (const english::TypoPair& pair : *pairs) taken.insert(pair.typo);
+  std::size_t both = 0;
+  for (english::TypoPair& pair : choice.pairs) {
+    if (taken.count(pair.typo) != 0) {
+      ++both;
+    } else {
+      pairs->push_back(std::move(pair));
+    }
+  }
+  std::printf(
+      "  and %zu spellings of %zu words of %s (also a codespell misspelling %zu; left out: names "
+      "%zu, no rule applies %zu, accepted or unreachable %zu, no variant a word %zu, two "
+      "variants %zu, not storable %zu, repeated %zu)\n",
+      choice.pairs.size() - both, choice.words, listPath.c_str(), both, choice.names,
+      choice.noRule, choice.sourceAccepted, choice.noVariantAccepted, choice.ambiguous,
+      choice.unstorable, choice.repeated);
+  return true;
+}
+
 int Typos(const std::string& lexiconPath, const std::string& outPath,
-          const std::string& dictionaryPath) {
+          const std::string& dictionaryPath, const std::string& variantsPath,
+          const std::string& variantLexiconPath) {
   std::string dictionary;
   std::string error;
   if (!lexc::ReadWholeFile(dictionaryPath, &dictionary, &error)) return Fail(error);
 
-  // The lexicon judges words as the check does in a new session that holds
-  // it alone.
-  int16_t session = TALV_OpenSession();
-  if (session < 0) return Fail("cannot open a session");
-  int16_t lexId = TALV_OpenLex(session, lexiconPath.c_str(), 0);
-  int16_t kind = -1;
-  int16_t language = 0;
-  if (lexId < 0 || TALV_GetLexInfo(session, lexId, nullptr, &kind, &language, nullptr) != 0 ||
-      kind != 0) {
-    TALV_CloseSession(session);
-    return Fail(lexiconPath + ": not a compressed lexicon");
-  }
-  uint32_t normalizing =
-      TALV_GetOption(session, TALV_STRIP_POSSESSIVES_OPT) != 0 ? TALV_STRIP_POSSESSIVES_OPT : 0;
-  auto check = [session](const std::string& word) {
-    char other[talv_limits::kWordBufferSize];
-    return TALV_CheckWord(session, word.c_str(), other, sizeof other);
-  };
-  english::TypoJudge judge;
-  judge.isWord = [&](const std::string& word) { return check(word) == 0; };
-  // An entry is looked up in the form the check gives the word it checks; a
-  // typo that form changes (a possessive ending, which comes off) would
-  // never be reached.
-  judge.isReachableMisspelling = [&](const std::string& word) {
-    char normalized[talv_limits::kWordBufferSize];
-    NormalizeWord(word.c_str(), normalizing, normalized);
-    return word == normalized && (check(word) & CHECK_MISSPELLED) != 0;
-  };
-  english::TypoChoice choice = english::ChooseTypoPairs(dictionary, judge);
-  TALV_CloseSession(session);
-
-  if (!WriteCompanion(outPath, language, choice.pairs, &error)) return Fail(error);
+  LexiconJudge target;
+  if (!target.Open(lexiconPath, &error)) return Fail(error);
+  english::TypoChoice choice = english::ChooseTypoPairs(dictionary, target.Judge());
   std::printf(
       "%s: %zu conditional changes from %zu typo lines (left out: first correction not a word "
       "%zu, typo a word or unreachable %zu, not storable in a line %zu, repeated %zu, "
       "malformed %zu)\n",
       outPath.c_str(), choice.pairs.size(), choice.lines, choice.notAWord, choice.typoAccepted,
       choice.unstorable, choice.repeated, choice.malformed);
+  if (!variantsPath.empty() &&
+      !AddVariants(target, variantsPath, variantLexiconPath, &choice.pairs, &error)) {
+    return Fail(error);
+  }
+  if (!WriteCompanion(outPath, target.language(), choice.pairs, &error)) return Fail(error);
   return 0;
 }
 
@@ -147,12 +235,12 @@ int main(int argc, char** argv) {
     return Stems(args[1], args[2]);
   }
   if (args[0] == "typos") {
-    std::string lexicon;
-    std::string output;
+    std::map<std::string, std::string> values = {
+        {"--lexicon", ""}, {"-o", ""}, {"--variants", ""}, {"--variant-lexicon", ""}};
     std::vector<std::string> inputs;
     for (std::size_t i = 1; i < args.size(); ++i) {
-      if ((args[i] == "--lexicon" || args[i] == "-o") && i + 1 < args.size()) {
-        (args[i] == "-o" ? output : lexicon) = args[i + 1];
+      if (values.count(args[i]) != 0 && i + 1 < args.size()) {
+        values[args[i]] = args[i + 1];
         ++i;
       } else if (!args[i].empty() && args[i][0] == '-') {
         return Usage(("unknown option or missing value: " + args[i]).c_str());
@@ -160,10 +248,14 @@ int main(int argc, char** argv) {
         inputs.push_back(args[i]);
       }
     }
-    if (lexicon.empty() || output.empty() || inputs.size() != 1) {
+    if (values["--lexicon"].empty() || values["-o"].empty() || inputs.size() != 1) {
       return Usage("typos takes --lexicon, -o and one dictionary");
     }
-    return Typos(lexicon, output, inputs[0]);
+    if (values["--variants"].empty() != values["--variant-lexicon"].empty()) {
+      return Usage("--variants and --variant-lexicon go together");
+    }
+    return Typos(values["--lexicon"], values["-o"], inputs[0], values["--variants"],
+                 values["--variant-lexicon"]);
   }
   return Usage(("unknown step " + args[0]).c_str());
 }

@@ -15,15 +15,13 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A code page 1252 form that a text lexicon file can hold as the word or the
-// other word of one line; false when there is none.
+}  // namespace
+
 bool LexiconForm(std::string_view utf8, std::string* cp1252) {
   std::string reason;
   return lexc::Utf8ToCp1252(utf8, cp1252, &reason) && lexc::WordProblem(*cp1252).empty() &&
          (*cp1252)[0] != '#';
 }
-
-}  // namespace
 
 bool ParseTypoLine(std::string_view line, TypoLine* parsed) {
   *parsed = TypoLine{};

@@ -21,6 +21,10 @@ struct TypoLine {
 // False for a line that holds no "->", or nothing on one side of it.
 bool ParseTypoLine(std::string_view line, TypoLine* parsed);
 
+// The code page 1252 form of a UTF-8 word that a text lexicon file can hold
+// as the word or the other word of one line; false when there is none.
+bool LexiconForm(std::string_view utf8, std::string* cp1252);
+
 // A typo and its one correction, in code page 1252.
 struct TypoPair {
   std::string typo;

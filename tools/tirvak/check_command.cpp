@@ -12,7 +12,10 @@
 #include "tools/tirvak/commands.h"
 #include "front/plugin_checker.h"
 #include "front/sentences.h"
+#include "front/line_reader.h"
+#include "front/prose_filter.h"
 #include "front/text_codec.h"
+#include "front/text_encoding.h"
 
 namespace tirvak_cli {
 
@@ -42,6 +45,12 @@ bool ForEachPiece(std::string_view text, Visit visit) {
 // word is spelled right.
 bool IsMisspelling(int32_t status) { return status != CHECK_DOUBLED_WORD; }
 
+bool IsAscii(std::string_view line) {
+  unsigned char any = 0;
+  for (char c : line) any |= static_cast<unsigned char>(c);
+  return any < 0x80 && line.find(kPlaceholder) == std::string_view::npos;
+}
+
 bool HasDigit(const std::string& word) {
   for (char c : word) {
     if (c >= '0' && c <= '9') return true;
@@ -66,6 +75,7 @@ std::string Join(const std::vector<std::string>& words) {
 std::string Describe(PluginChecker& checker, const Finding& finding) {
   switch (finding.status) {
     case CHECK_DOUBLED_WORD: return "doubled word";
+    case CHECK_AUTO_CHANGE: return "will be changed to " + ToUtf8(finding.other);
     case CHECK_MIXED_CASE: return "mixed case: " + ToUtf8(finding.other);
     case CHECK_CONDITIONAL_CHANGE: return Join(checker.suggest(finding.word, finding.other));
     default: break;
@@ -81,46 +91,91 @@ std::string Describe(PluginChecker& checker, const Finding& finding) {
   return prefix + (suggestions.empty() ? "(no suggestions)" : Join(suggestions));
 }
 
-bool CheckText(PluginChecker& checker, const std::string& name, const std::string& utf8,
-               bool* reported) {
-  std::size_t lineStart = 0;
-  for (int line = 1; lineStart < utf8.size(); ++line) {
-    std::size_t lineEnd = utf8.find('\n', lineStart);
-    if (lineEnd == std::string::npos) lineEnd = utf8.size();
-    EngineText text = ToEngineText(std::string_view(utf8).substr(lineStart, lineEnd - lineStart));
-    for (const SentenceSpan& sentence : CutSentences(text.bytes)) {
-      std::vector<Finding> findings;
-      if (!checker.check(std::string_view(text.bytes).substr(sentence.start, sentence.length),
-                         &findings)) {
-        PrintError("the plug-in failed on " + name);
-        return false;
-      }
-      for (const Finding& finding : findings) {
-        std::size_t at = std::min(sentence.start + finding.position, text.bytes.size());
-        std::printf("%s:%d:%u: %s: %s\n", name.c_str(), line, text.charIndex[at] + 1,
-                    ToUtf8(finding.word).c_str(), Describe(checker, finding).c_str());
-        *reported = true;
-      }
+// Lines of a text as the engine reads them: decoded by the text's
+// encoding, with markup taken out by the filter of its format.
+struct TextLines {
+  TextEncoding encoding;
+  ProseFilter filter;
+
+  bool open(const Settings& settings) {
+    std::string error;
+    TextFormat format = TextFormat::kPlain;
+    if (!TextFormatNamed(settings.filter, &format)) {
+      PrintError("unknown text format " + settings.filter);
+      return false;
     }
-    lineStart = lineEnd + 1;
+    filter.setFormat(format);
+    if (encoding.open(settings.encoding, &error)) return true;
+    PrintError(error);
+    return false;
+  }
+  EngineText decode(std::string_view line, bool withPositions, LineForm* form) {
+    EngineText text = encoding.decode(line, withPositions, form);
+    filter.apply(&text);
+    return text;
+  }
+  // A line's engine text appended to out, with nothing kept for putting the
+  // line back (a list needs only the words). A line of plain ASCII, by far
+  // the most common, is its own engine text.
+  void append(std::string_view line, std::string* out, LineForm* form) {
+    if (encoding.isDefault() && IsAscii(line) && !filter.mayChange(line)) {
+      *form = LineForm::kUtf8;
+      out->append(line);
+      return;
+    }
+    *out += decode(line, /*withPositions=*/false, form).bytes;
+  }
+};
+
+bool CheckLine(PluginChecker& checker, TextLines& lines, const std::string& name, int number,
+               const std::string& line, bool* reported) {
+  LineForm form = LineForm::kUtf8;
+  EngineText text = lines.decode(line, /*withPositions=*/true, &form);
+  for (const SentenceSpan& sentence : CutSentences(text.bytes)) {
+    std::vector<Finding> findings;
+    if (!checker.check(std::string_view(text.bytes).substr(sentence.start, sentence.length), &findings,
+                       /*withAutoChanges=*/true)) {
+      PrintError("the plug-in failed on " + name);
+      return false;
+    }
+    for (const Finding& finding : findings) {
+      std::size_t at = std::min(sentence.start + finding.position, text.bytes.size());
+      std::string report = name + ":" + std::to_string(number) + ":" + std::to_string(text.charIndex[at] + 1) +
+                           ": " + lines.encoding.encode(finding.word, form) + ": ";
+      std::string described = Describe(checker, finding);
+      // Descriptions are UTF-8; a line read in another form is answered in it.
+      std::string cp1252;
+      if (form != LineForm::kUtf8 && ToCp1252(described, &cp1252)) described = lines.encoding.encode(cp1252, form);
+      std::printf("%s%s\n", report.c_str(), described.c_str());
+      *reported = true;
+    }
   }
   return true;
 }
 
 // Writes bytes to path through a temporary file beside it and a rename, so
-// that the file is never cut; the new file keeps the old one's permissions.
-bool ReplaceFile(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string tempPath(path.size() + kPlatformTempSuffixLength + 1, '\0');
-  PlatformFile temp = PlatformCreateTempBeside(path.c_str(), tempPath.data(), tempPath.size());
+// that the file is never cut. A symbolic link is written through: its
+// target is replaced in its own directory and the link stays. The new file
+// takes the permissions of permissionsFrom (the file it replaces, or for a
+// backup the original).
+bool ReplaceFile(const std::string& path, const std::string& bytes, const std::string& permissionsFrom,
+                 std::string* error) {
+  std::string target = path;
+  if (char* resolved = realpath(path.c_str(), nullptr); resolved != nullptr) {
+    target = resolved;
+    std::free(resolved);
+  }
+  std::string tempPath(target.size() + kPlatformTempSuffixLength + 1, '\0');
+  PlatformFile temp = PlatformCreateTempBeside(target.c_str(), tempPath.data(), tempPath.size());
   if (temp == kPlatformNoFile) {
-    *error = "cannot write beside " + path + ": " + std::strerror(errno);
+    *error = "cannot write beside " + target + ": " + std::strerror(errno);
     return false;
   }
-  bool written = (!PlatformExists(path.c_str()) || PlatformCopyPermissions(path.c_str(), temp)) &&
+  bool written = (!PlatformExists(permissionsFrom.c_str()) || PlatformCopyPermissions(permissionsFrom.c_str(), temp)) &&
                  PlatformWrite(temp, bytes.data(), bytes.size()) ==
                      static_cast<int64_t>(bytes.size()) &&
                  PlatformSync(temp);
-  if (written && PlatformPutTempInPlace(temp, tempPath.c_str(), path.c_str())) return true;
+  if (written && PlatformPutTempInPlace(temp, tempPath.c_str(), target.c_str())) return true;
   *error = "cannot write " + path + ": " + std::strerror(errno);
   if (!written) PlatformDiscardTemp(temp, tempPath.c_str());
   return false;
@@ -146,27 +201,63 @@ std::vector<std::string> InputsOrStdin(const std::vector<std::string>& files) {
 
 }  // namespace
 
+// Lines go to the plug-in in batches of about this many bytes: few calls,
+// and memory that stays the same whatever the text's size.
+constexpr std::size_t kListBatch = 64 * 1024;
+
 int RunList(const Settings& settings, const std::vector<std::string>& files) {
   PluginChecker checker;
   if (!OpenChecker(checker, settings)) return kExitError;
+  TextLines lines;
+  if (!lines.open(settings)) return kExitError;
   std::string error;
   for (const std::string& file : InputsOrStdin(files)) {
-    std::string utf8;
-    if (!ReadInput(file, &utf8, &error)) {
+    LineReader reader;
+    if (!reader.open(file, &error)) {
       PrintError(error);
       return kExitError;
     }
-    EngineText text = ToEngineText(utf8, /*withPositions=*/false);
+    // Consecutive lines read in the same form go to the plug-in together.
+    std::string batch;
+    LineForm batchForm = LineForm::kUtf8;
     std::vector<Finding> findings;
-    bool ok = ForEachPiece(text.bytes, [&](std::string_view piece) {
-      if (!checker.check(piece, &findings)) return false;
+    auto flush = [&]() {
+      if (batch.empty()) return true;
+      if (!checker.check(batch, &findings)) return false;
       for (const Finding& finding : findings) {
-        if (IsMisspelling(finding.status)) std::printf("%s\n", ToUtf8(finding.word).c_str());
+        if (!IsMisspelling(finding.status)) continue;
+        std::string word = lines.encoding.encode(finding.word, batchForm);
+        std::fwrite(word.data(), 1, word.size(), stdout);
+        std::fputc('\n', stdout);
       }
+      batch.clear();
       return true;
-    });
+    };
+    std::string line;
+    bool newline = false;
+    bool ok = true;
+    while (ok && reader.next(&line, &newline)) {
+      LineForm form = LineForm::kUtf8;
+      const std::size_t before = batch.size();
+      lines.append(line, &batch, &form);
+      if (form != batchForm && before > 0) {
+        // Lines read in another form go to the plug-in on their own.
+        std::string added = batch.substr(before);
+        batch.resize(before);
+        ok = flush();
+        batch = std::move(added);
+      }
+      batchForm = form;
+      batch += '\n';
+      if (ok && batch.size() >= kListBatch) ok = flush();
+    }
+    if (ok) ok = flush();
     if (!ok) {
       PrintError("the plug-in failed on " + file);
+      return kExitError;
+    }
+    if (!reader.error().empty()) {
+      PrintError(reader.error());
       return kExitError;
     }
   }
@@ -180,17 +271,33 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
   }
   PluginChecker checker;
   if (!OpenChecker(checker, settings)) return kExitError;
+  TextLines lines;
+  if (!lines.open(settings)) return kExitError;
   std::string error;
   bool reported = false;
   for (const std::string& file : InputsOrStdin(files)) {
+    if (!fix.fix) {
+      LineReader reader;
+      if (!reader.open(file, &error)) {
+        PrintError(error);
+        return kExitError;
+      }
+      const std::string name = file == "-" ? "<stdin>" : file;
+      std::string line;
+      bool newline = false;
+      for (int number = 1; reader.next(&line, &newline); ++number) {
+        if (!CheckLine(checker, lines, name, number, line, &reported)) return kExitError;
+      }
+      if (!reader.error().empty()) {
+        PrintError(reader.error());
+        return kExitError;
+      }
+      continue;
+    }
     std::string utf8;
     if (!ReadInput(file, &utf8, &error)) {
       PrintError(error);
       return kExitError;
-    }
-    if (!fix.fix) {
-      if (!CheckText(checker, file == "-" ? "<stdin>" : file, utf8, &reported)) return kExitError;
-      continue;
     }
     std::string fixed;
     if (!FixText(checker, utf8, &fixed)) {
@@ -202,7 +309,7 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
       continue;
     }
     if (fixed == utf8) continue;
-    if ((fix.backup && !ReplaceFile(file + "~", utf8, &error)) || !ReplaceFile(file, fixed, &error)) {
+    if ((fix.backup && !ReplaceFile(file + "~", utf8, file, &error)) || !ReplaceFile(file, fixed, file, &error)) {
       PrintError(error);
       return kExitError;
     }

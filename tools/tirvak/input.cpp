@@ -32,7 +32,10 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "tirvak: %s\n
 
 bool OpenChecker(PluginChecker& checker, const Settings& settings) {
   std::string error;
-  if (checker.open(settings, &error)) return true;
+  if (checker.open(settings, &error)) {
+    if (!checker.warning().empty()) PrintError("warning: " + checker.warning());
+    return true;
+  }
   PrintError(error);
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tirvak/talv.h"
+#include "front/lexicon_choice.h"
 #include "front/locations.h"
 #include "tools/tirvak/commands.h"
 #include "front/settings.h"
@@ -28,16 +29,31 @@ Commands:
     --fix                   apply the auto-changes; write the text to standard output
     --in-place              with --fix: write back to each FILE (a backup FILE~ is kept)
     --no-backup             with --in-place: keep no backup
-  pipe, -a                  the ispell pipe protocol, for editors
+  pipe, -a                  the ispell pipe protocol, for editors (+ and - lines switch
+                            TeX mode on and off)
+  -l                        the same as list
   suggest WORD...           whether each word is right, and suggestions
   dict add FILE WORD...     add words to a user dictionary
-  dict remove FILE WORD...  remove words from a user dictionary
-  dict list FILE            the words of a user dictionary
+  dict add FILE --change WORD OTHER
+                            WORD is changed to OTHER without asking (check --fix)
+  dict add FILE --suggest WORD OTHER
+                            OTHER is proposed first for WORD
+  dict remove FILE WORD...  remove words from a user dictionary; other entries stay
+  dict list FILE            the entries of a user dictionary
   compile ARGUMENTS         the lexicon compiler (tirvak compile --help)
 
 Options:
-  -d, --lang en_US|en_GB|PATH   the language lexicon (default en_US); PATH names a
-                                compressed lexicon file (its companion .TLX is used too)
+  -d, --lang NAME|PATH          the language lexicon (default en_US): en_US, en_GB, or the
+                                names editors use (american, british, english, en, en-GB);
+                                PATH names a compressed lexicon file (its companion .TLX
+                                is used too)
+  -D                            list the dictionaries there are, on standard error
+  -i, --encoding NAME           the text's encoding (default: UTF-8, and a line that is not
+                                valid UTF-8 is read and answered as code page 1252)
+  -t, --tex                     TeX/LaTeX: check the prose, not commands, math or the
+                                arguments that hold no prose (\usepackage, \ref, \cite...)
+  -H, --html                    HTML/XML: check the prose, not tags, comments, scripts or
+                                attributes (alt and title are prose); entities are read
   -p, --personal FILE           a user dictionary: words added in pipe mode go there;
                                 other running programs may share it
   --options FILE                the options file: loaded at start, saved on '#' in pipe
@@ -86,8 +102,29 @@ constexpr Switch kSwitches[] = {
 
 // Flags that editors pass to an ispell-compatible program and that change
 // nothing here; the ones with a value take the next argument.
-constexpr const char* kCompatibleFlags[] = {"-B", "-C", "-m", "-S", "-t", "-n", "-x", "-P", "-l"};
-constexpr const char* kCompatibleFlagsWithValue[] = {"-W", "-T", "-i", "-w"};
+constexpr const char* kCompatibleFlags[] = {"-B", "-C", "-m", "-S", "-n", "-x", "-P"};
+constexpr const char* kCompatibleFlagsWithValue[] = {"-W", "-T", "-w"};
+
+const char* const kCompileUsage =
+    "usage: tirvak compile --lang LL [--encoding utf-8|cp1252] [--freq FREQLIST] -o OUT.CLX WORDLIST\n"
+    "       tirvak compile --dump FILE\n"
+    "Compiles a word list (one word a line) into a compressed lexicon of language LL (two\n"
+    "letters); --freq adds word frequencies (word and count a line); --dump lists the words\n"
+    "of a compressed lexicon.\n";
+
+// -D: where the dictionaries are, which there are and which one a run
+// loads, on standard error in the form editors parse from other checkers.
+void ListDictionaries(const Settings& settings) {
+  std::string dir = settings.lexiconDir.empty() ? DefaultLexiconDir() : settings.lexiconDir;
+  std::fprintf(stderr, "SEARCH PATH:\n%s\n", dir.c_str());
+  std::fprintf(stderr, "AVAILABLE DICTIONARIES (path is not mandatory for -d option):\n");
+  for (const std::string& tag : InstalledLanguages(dir)) std::fprintf(stderr, "%s/%s\n", dir.c_str(), tag.c_str());
+  LexiconChoice choice;
+  std::string error;
+  if (ChooseLexicon(settings.language, dir, &choice, &error)) {
+    std::fprintf(stderr, "LOADED DICTIONARY:\n%s\n", choice.path.c_str());
+  }
+}
 
 bool Contains(const auto& list, const std::string& value) {
   for (const char* item : list) {
@@ -108,6 +145,10 @@ bool ParseDepth(const std::string& text, int* depth) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() >= 2 && args[0] == "compile" && (args[1] == "-h" || args[1] == "--help")) {
+    std::fputs(kCompileUsage, stdout);
+    return kExitClean;
+  }
   if (!args.empty() && args[0] == "compile") {
     // The lexicon compiler is its own program, installed beside this one.
     std::string compiler = ProgramDirectory() + "tirvak-lexc";
@@ -123,6 +164,7 @@ int main(int argc, char** argv) {
   FixOptions fix;
   std::string command;
   std::vector<std::string> operands;
+  bool listDictionaries = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string* out) {
@@ -165,6 +207,18 @@ int main(int argc, char** argv) {
       fix.backup = false;
     } else if (arg == "-a") {
       command = "pipe";
+    } else if (arg == "-l") {
+      command = "list";  // as editors ask for a list of misspellings
+    } else if (arg == "-D") {
+      listDictionaries = true;
+    } else if (arg == "-i" || arg == "--encoding") {
+      if (!value(&settings.encoding)) return kExitError;
+    } else if (arg == "-t" || arg == "--tex") {
+      settings.filter = "tex";
+    } else if (arg == "-H" || arg == "--html") {
+      settings.filter = "html";
+    } else if (command == "dict" && (arg == "--change" || arg == "--suggest")) {
+      operands.push_back(arg);
     } else if (Contains(kCompatibleFlags, arg)) {
     } else if (Contains(kCompatibleFlagsWithValue, arg)) {
       if (!value(&ignored)) return kExitError;
@@ -192,6 +246,15 @@ int main(int argc, char** argv) {
   }
   if (fix.fix && command != "check") {
     PrintError("--fix goes with check");
+    return kExitError;
+  }
+
+  if (listDictionaries) {
+    ListDictionaries(settings);
+    if (command.empty()) return kExitClean;
+  }
+  if (fix.fix && !settings.filter.empty()) {
+    PrintError("--fix reads plain text only: -t and -H go with list, check and pipe");
     return kExitError;
   }
 

@@ -12,16 +12,18 @@
 //     *word  add to the personal dictionary    &word  add in lower case
 //     @word  accept for this session           #      save the personal dictionary
 //     ^text  the rest of the line is text      !  %   terse mode on, off
-//     ~  +  -  passed over (formatter and TeX modes)
+//     +  -  TeX mode on, off (the -t filter)   ~  passed over
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
 #include "front/plugin_checker.h"
 #include "front/sentences.h"
+#include "front/line_reader.h"
+#include "front/prose_filter.h"
 #include "front/text_codec.h"
+#include "front/text_encoding.h"
 
 namespace tirvak_cli {
 
@@ -60,7 +62,8 @@ std::vector<std::size_t> WordStarts(const std::string& text) {
 
 class PipeSession {
  public:
-  PipeSession(PluginChecker& checker) : checker_(checker) {}
+  PipeSession(PluginChecker& checker, TextEncoding& encoding, TextFormat format)
+      : checker_(checker), encoding_(encoding), filter_(format), startFormat_(format) {}
 
   void line(const std::string& input) {
     if (input.empty()) {
@@ -75,9 +78,9 @@ class PipeSession {
       case '#': checker_.saveOptions(); return;
       case '!': terse_ = true; return;
       case '%': terse_ = false; return;
-      case '~':
-      case '+':
-      case '-': return;
+      case '+': filter_.setFormat(TextFormat::kTex); return;
+      case '-': filter_.setFormat(startFormat_); return;
+      case '~': return;
       case '^': checkLine(rest, 1); return;
       default: checkLine(input, 0); return;
     }
@@ -89,20 +92,34 @@ class PipeSession {
     return end == std::string::npos ? "" : word.substr(0, end + 1);
   }
 
+  // A word of a command line, in code page 1252 as the line's form says.
+  bool commandWord(const std::string& word, std::string* cp1252) {
+    LineForm form = LineForm::kUtf8;
+    EngineText text = encoding_.decode(Trim(word), /*withPositions=*/false, &form);
+    if (text.bytes.empty() || text.bytes.find(kPlaceholder) != std::string::npos) return false;
+    *cp1252 = text.bytes;
+    return true;
+  }
+
   void addPersonal(const std::string& word, bool lower) {
     std::string cp1252;
-    if (!ToCp1252(Trim(word), &cp1252) || cp1252.empty()) return;
+    if (!commandWord(word, &cp1252)) return;
     if (lower) cp1252 = LowerCp1252(cp1252);
-    if (!checker_.addPersonal(cp1252)) checker_.acceptForSession(cp1252);
+    if (checker_.addPersonal(cp1252)) return;
+    // Kept for the session at least; the user hears again why it will not last.
+    checker_.acceptForSession(cp1252);
+    if (!checker_.warning().empty()) PrintError("warning: " + checker_.warning());
   }
 
   void accept(const std::string& word) {
     std::string cp1252;
-    if (ToCp1252(Trim(word), &cp1252) && !cp1252.empty()) checker_.acceptForSession(cp1252);
+    if (commandWord(word, &cp1252)) checker_.acceptForSession(cp1252);
   }
 
-  void checkLine(const std::string& utf8, uint32_t offsetBase) {
-    EngineText text = ToEngineText(utf8);
+  void checkLine(const std::string& line, uint32_t offsetBase) {
+    LineForm form = LineForm::kUtf8;
+    EngineText text = encoding_.decode(line, /*withPositions=*/true, &form);
+    filter_.apply(&text);
     std::vector<std::pair<std::size_t, std::string>> reports;  // engine offset, line
     for (const SentenceSpan& sentence : CutSentences(text.bytes)) {
       std::vector<Finding> findings;
@@ -110,7 +127,7 @@ class PipeSession {
       for (const Finding& finding : findings) {
         if (finding.status == CHECK_DOUBLED_WORD) continue;  // a doubled word is spelled right
         std::size_t at = std::min(sentence.start + finding.position, text.bytes.size());
-        reports.emplace_back(at, report(finding, text.charIndex[at] + offsetBase));
+        reports.emplace_back(at, report(finding, text.charIndex[at] + offsetBase, form));
       }
     }
     std::size_t next = 0;
@@ -127,20 +144,25 @@ class PipeSession {
     std::fputs("\n", stdout);
   }
 
-  std::string report(const Finding& finding, uint32_t offset) {
-    std::string rep = finding.other != finding.word ? finding.other : "";
+  std::string report(const Finding& finding, uint32_t offset, LineForm form) {
+    // What the check proposes goes first; a plain misspelling proposes
+    // nothing (its other word is the word, or the whole of a split word).
+    std::string rep = finding.status != CHECK_MISSPELLED && finding.other != finding.word ? finding.other : "";
     std::vector<std::string> suggestions = checker_.suggest(finding.word, rep);
-    std::string word = ToUtf8(finding.word);
+    std::string word = encoding_.encode(finding.word, form);
     if (suggestions.empty()) return "# " + word + " " + std::to_string(offset) + "\n";
     std::string line = "& " + word + " " + std::to_string(suggestions.size()) + " " +
                        std::to_string(offset) + ":";
     for (std::size_t i = 0; i < suggestions.size(); ++i) {
-      line += (i == 0 ? " " : ", ") + ToUtf8(suggestions[i]);
+      line += (i == 0 ? " " : ", ") + encoding_.encode(suggestions[i], form);
     }
     return line + "\n";
   }
 
   PluginChecker& checker_;
+  TextEncoding& encoding_;
+  ProseFilter filter_;
+  TextFormat startFormat_;
   bool terse_ = false;
 };
 
@@ -153,9 +175,19 @@ int RunPipe(const Settings& settings) {
   if (!OpenChecker(checker, settings)) return kExitError;
   std::printf("%s\n", Banner().c_str());
   std::fflush(stdout);
-  PipeSession session(checker);
+  TextEncoding encoding;
+  std::string error;
+  TextFormat format = TextFormat::kPlain;
+  if (!encoding.open(settings.encoding, &error) || !TextFormatNamed(settings.filter, &format)) {
+    PrintError(error.empty() ? "unknown text format " + settings.filter : error);
+    return kExitError;
+  }
+  PipeSession session(checker, encoding, format);
+  LineReader reader;
+  reader.open("-", &error);
   std::string line;
-  while (std::getline(std::cin, line)) {
+  bool newline = false;
+  while (reader.next(&line, &newline)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     session.line(line);
     std::fflush(stdout);

@@ -1,0 +1,40 @@
+// Reads a text line by line, so that front ends hold one line at a time
+// whatever the text's size. A UTF-8 byte order mark at the start is passed
+// over (it would shift every column of the first line).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace tirvak_front {
+
+class LineReader {
+ public:
+  LineReader() = default;
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // "-" is standard input. false with a message when the file cannot be
+  // opened.
+  bool open(const std::string& path, std::string* error);
+  // The next line without its line feed; newline tells whether one ended
+  // it. false at the end or on a read error (error() then says which).
+  bool next(std::string* line, bool* newline);
+  // A read error's message; empty when the text ended normally.
+  const std::string& error() const { return error_; }
+  // Whether the text began with a byte order mark.
+  bool hadByteOrderMark() const { return byteOrderMark_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool ownsFile_ = false;
+  bool first_ = true;
+  bool byteOrderMark_ = false;
+  char* buffer_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::string path_;
+  std::string error_;
+};
+
+}  // namespace tirvak_front
