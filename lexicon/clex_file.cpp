@@ -58,6 +58,7 @@
 // a NUL before a character or a NUL first byte; a segment that does not lie
 // inside the data section; the same section twice. Entries inside segments
 // are checked when a segment is loaded (clex_segment.cpp).
+#include <algorithm>
 #include <cstring>
 
 #include "engine/log.h"
@@ -241,12 +242,16 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
   static_assert(clex_limits::kMaxSegments <= UINT16_MAX, "pair starts are 16-bit");
   lex->pairStart = static_cast<uint16_t*>(PlatformAlloc(kPairCount * sizeof(uint16_t)));
   if (lex->pairStart == nullptr) return OutOfMemory(s);
-  uint32_t next = 0;
-  for (uint32_t pair = 0; pair + 1 < kPairCount; ++pair) {
-    lex->pairStart[pair] = static_cast<uint16_t>(next);
-    while (next < count && (lex->keys[next] >> 8) == pair) ++next;
+  // pairStart[p] is the first index whose pair is p or above.
+  uint32_t pair = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t first = lex->keys[i] >> 8;
+    if (first >= pair) {
+      std::fill(lex->pairStart + pair, lex->pairStart + first + 1, static_cast<uint16_t>(i));
+      pair = first + 1;
+    }
   }
-  lex->pairStart[kPairCount - 1] = static_cast<uint16_t>(count);
+  std::fill(lex->pairStart + pair, lex->pairStart + kPairCount, static_cast<uint16_t>(count));
   return 0;
 }
 
@@ -443,8 +448,8 @@ int16_t CLex_Probe(const char* path, int16_t* language) {
 
 int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
   std::memset(lex, 0, sizeof *lex);
-  // Every segment load reopens the file by the path kept in the record; a
-  // path cut to fit would name another file.
+  // The path is reported as the lexicon's name; a path cut to fit would name
+  // another file.
   if (StrLen(path) >= sizeof lex->path) {
     LogMessage("file open(%s) failed", path);
     return ERR_FILE_OPEN;
@@ -478,11 +483,13 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
     lex->lruOldest = kClexNoSegment;
     lex->lruNewest = kClexNoSegment;
   }
-  PlatformClose(file);
   if (result != 0) {
+    PlatformClose(file);
     CLex_Close(lex);
     return result;
   }
+  lex->file = file;
+  lex->fileHeld = 1;
   lex->budget = budget;
   lex->freeBudget = budget;
   lex->useCounter = 0;
@@ -490,6 +497,7 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
 }
 
 void CLex_Close(CLex* lex) {
+  if (lex->fileHeld != 0) PlatformClose(lex->file);
   for (uint32_t i = 0; i < lex->count; ++i) {
     if (lex->segments[i] != nullptr) PlatformFree(lex->segments[i]->data);
   }

@@ -352,6 +352,7 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
     if (!wanted) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
+    ClexLoadUsage(lex, segment);
     uint32_t length = kKeySize;
     uint32_t shared = SharedPrefix(previous, candidate, kKeySize);
     ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
