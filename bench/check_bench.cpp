@@ -19,7 +19,9 @@
 //   1. check:   ns per word over every word of the text, best of several
 //               passes, the checkers taking turns so that a busy machine
 //               slows them alike; then the words Hunspell accepts and
-//               tirvak does not.
+//               tirvak does not. Then the same over each distinct word of
+//               the text once, tirvak's memo of recent checks outdated
+//               before every pass, so that no check is remembered.
 //   2. suggest: ms of processor time per misspelled word at each tirvak
 //               depth, both rankings, and for the peers, taking turns word
 //               by word.
@@ -138,6 +140,12 @@ class Tirvak {
     return TALV_CheckWord(session_, word.c_str(), otherWord_, sizeof otherWord_);
   }
   bool Correct(const std::string& word) { return Check(word) == 0; }
+
+  // Outdates the session's memo of recent checks, as any change of an option
+  // does: the next checks are made afresh.
+  void ForgetChecks() {
+    TALV_SetOption(session_, TALV_SUGGEST_PHONETIC_OPT, TALV_GetOption(session_, TALV_SUGGEST_PHONETIC_OPT));
+  }
 
   Suggestions Suggest(const std::string& word, int16_t depth, bool byUsage) {
     TALV_SetOption(session_, TALV_SUGGEST_BY_USAGE_OPT, byUsage ? 1 : 0);
@@ -285,7 +293,10 @@ std::string DepthLabel(const Checker& checker) {
   return checker.depth < 0 ? "-" : std::to_string(checker.depth);
 }
 
-void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& words) {
+// afresh: the memo of recent checks is outdated before each timed pass, as
+// for a text of words that each come once.
+void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& words, const char* what,
+                bool afresh, double target) {
   std::vector<Checker> all = AllCheckers(tirvak, peers, false);
   std::vector<Checker> checkers = {all[0]};
   checkers.insert(checkers.end(), all.end() - 3, all.end());
@@ -296,6 +307,7 @@ void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& wor
   for (int pass = 0; pass <= kCheckPasses; ++pass) {
     for (std::size_t c = 0; c < checkers.size(); ++c) {
       std::size_t correct = 0;
+      if (afresh) tirvak.ForgetChecks();
       double seconds = SecondsOf([&] {
         for (const Word& w : words) correct += checkers[c].correct(w) ? 1 : 0;
       });
@@ -307,8 +319,7 @@ void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& wor
     }
   }
   auto nsPerWord = [&](std::size_t c) { return best[c] * 1e9 / static_cast<double>(words.size()); };
-  std::printf("\n1. check: every word of the text, %zu words; best of %d passes\n", words.size(),
-              kCheckPasses);
+  std::printf("\n1. check: %s, %zu words; best of %d passes\n", what, words.size(), kCheckPasses);
   std::printf("   %-10s %10s %10s %14s\n", "checker", "ns/word", "accepted", "tirvak/peer");
   for (std::size_t c = 0; c < checkers.size(); ++c) {
     std::printf("   %-10s %10.1f %9.2f%%", checkers[c].name.c_str(), nsPerWord(c),
@@ -316,7 +327,8 @@ void CheckTable(Tirvak& tirvak, const Peers& peers, const std::vector<Word>& wor
     if (c > 0) std::printf(" %14.3f", nsPerWord(0) / nsPerWord(c));
     std::printf("\n");
   }
-  std::printf("   target: tirvak/nuspell <= 0.5\n");
+  std::printf("   target: tirvak/nuspell <= %.1f\n", target);
+  if (afresh) return;
 
   // tirvak's lexicon holds the word forms of the dictionary Hunspell loads,
   // so every word Hunspell accepts should be correct for tirvak too.
@@ -495,7 +507,16 @@ int Run(bool check, bool suggest, bool quality) {
   }
   std::fflush(stdout);
 
-  if (check) CheckTable(tirvak, peers, words);
+  if (check) {
+    CheckTable(tirvak, peers, words, "every word of the text", false, 0.1);
+    // Each word once, in the order the text first has it.
+    std::set<std::string> seen;
+    std::vector<Word> distinct;
+    for (const Word& w : words) {
+      if (seen.insert(w.cp1252).second) distinct.push_back(w);
+    }
+    CheckTable(tirvak, peers, distinct, "each distinct word of the text once, checked afresh", true, 0.5);
+  }
   std::fflush(stdout);
   if (!suggest && !quality) return 0;
 

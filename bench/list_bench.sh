@@ -5,14 +5,19 @@
 # MB/s and tirvak's speed as a multiple of each peer's.
 #
 #   bench/list_bench.sh [TEXT] [RUNS]      (tirvak from build-release/bin, else build/bin)
+#
+# TEXT "long" is the Jargon File four times over (6.7 MB), a long English
+# text as text_bench reads it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 text=${1:-}
 runs=${2:-7}
-if [ -z "$text" ]; then
+if [ -z "$text" ] || [ "$text" = long ]; then
+  copies=1
+  [ "$text" = long ] && copies=4
   text=$(mktemp --suffix=.txt)
   trap 'rm -f "$text"' EXIT
-  zcat /usr/share/doc/jargon-text/jargon.txt.gz > "$text"
+  for ((c = 0; c < copies; c++)); do zcat /usr/share/doc/jargon-text/jargon.txt.gz; done > "$text"
 fi
 tirvak=build-release/bin/tirvak
 [ -x "$tirvak" ] || tirvak=build/bin/tirvak

@@ -1,6 +1,7 @@
 #include "engine/word_memo.h"
 
-#include <new>
+#include <cstdint>
+#include <cstdlib>
 
 #include "engine/str_helpers.h"
 
@@ -9,12 +10,22 @@ using word_memo_limits::kSets;
 using word_memo_limits::kWays;
 
 WordMemo* WordMemoNew() {
-  auto* memo = new (std::nothrow) WordMemo{};
-  if (memo != nullptr) memo->stamp = 1;
+  // Zeroed memory from the system, which a memo this large gets fresh: its
+  // pages are not touched until checks are kept in them, so a short run pays
+  // for none of the 512 KB. All zeros is an empty memo (stamp 0 is no entry's).
+  void* block = std::calloc(1, sizeof(WordMemo) + alignof(WordMemo));
+  if (block == nullptr) return nullptr;
+  auto at = reinterpret_cast<std::uintptr_t>(block);
+  at = (at + alignof(WordMemo) - 1) & ~std::uintptr_t{alignof(WordMemo) - 1};
+  auto* memo = reinterpret_cast<WordMemo*>(at);
+  memo->block = block;
+  memo->stamp = 1;
   return memo;
 }
 
-void WordMemoDelete(WordMemo* memo) { delete memo; }
+void WordMemoDelete(WordMemo* memo) {
+  if (memo != nullptr) std::free(memo->block);
+}
 
 void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
   memo->generation = generation;

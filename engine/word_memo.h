@@ -67,6 +67,7 @@ struct WordMemo {
   uint32_t options;
   uint32_t sessionOptions;
   uint16_t stamp;
+  void* block;  // the allocation the memo lies in
   WordMemoSet sets[word_memo_limits::kSets];
 };
 

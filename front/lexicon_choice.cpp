@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "front/languages.h"
+
 namespace tirvak_front {
 
 namespace {
@@ -45,10 +47,15 @@ std::string Joined(const std::vector<std::string>& tags) {
 }  // namespace
 
 const std::vector<KnownLanguage>& KnownLanguages() {
-  static const std::vector<KnownLanguage> known = {
-      {"en_US", 0x616d /* am */, kAmericanAliases},
-      {"en_GB", 0x6272 /* br */, kBritishAliases},
-  };
+  static const std::vector<KnownLanguage> known = [] {
+    std::vector<KnownLanguage> all = {
+        {"en_US", 0x616d /* am */, kAmericanAliases},
+        {"en_GB", 0x6272 /* br */, kBritishAliases},
+    };
+    const std::vector<KnownLanguage>& others = LanguagesBesidesEnglish();
+    all.insert(all.end(), others.begin(), others.end());
+    return all;
+  }();
   return known;
 }
 
@@ -66,10 +73,14 @@ bool ChooseLexicon(const std::string& name, const std::string& lexiconDir, Lexic
   *choice = LexiconChoice{};
   if (LooksLikePath(name)) {
     choice->path = name;
-    // A file named like a British lexicon is British; any other, American.
+    // A file named like a known language's lexicon is of that language; any
+    // other, American.
     std::size_t slash = name.rfind('/');
     std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    choice->language = Lower(file).rfind("en_gb", 0) == 0 ? 0x6272 : 0x616d;
+    choice->language = 0x616d;
+    for (const KnownLanguage& known : KnownLanguages()) {
+      if (Lower(file).rfind(Lower(known.tag), 0) == 0) choice->language = known.language;
+    }
     if (access(name.c_str(), R_OK) != 0) {
       *error = "cannot read the lexicon " + name;
       return false;

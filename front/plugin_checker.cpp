@@ -1,5 +1,6 @@
 #include "front/plugin_checker.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ bool PluginChecker::open(const Settings& settings, std::string* error) {
   settings_ = settings;
   if (settings_.depth < 0) settings_.depth = kDefaultDepth;
   std::string plugin = settings.pluginPath.empty() ? DefaultPluginPath() : settings.pluginPath;
-  if (!host_.load(plugin)) {
+  if (!host_.load(plugin, settings.privatePlugin)) {
     *error = "cannot load the plug-in " + plugin + ": " + host_.loadError();
     return false;
   }
@@ -103,6 +104,7 @@ bool PluginChecker::openPersonal(const std::string& path, std::string* error) {
   }
   host_.call("TIRVsetCurUserLex", {id});
   personal_ = id;
+  personalIdentity_ = IdentityOf(path);
   return true;
 }
 
@@ -222,6 +224,40 @@ std::vector<std::string> PluginChecker::suggest(const std::string& word, const s
 
 bool PluginChecker::isCorrect(const std::string& word) {
   return run(commands_.checkWord, {word, Var("other")}) == 0;
+}
+
+int32_t PluginChecker::checkWord(const std::string& word, std::string* other) {
+  host_.erase("other");
+  int32_t status = run(commands_.checkWord, {word, Var("other")});
+  *other = host_.has("other") ? host_.text("other") : "";
+  return status;
+}
+
+std::vector<std::string> PluginChecker::suggestFor(const std::string& word) {
+  std::string other;
+  int32_t status = checkWord(word, &other);
+  bool change = status > 0 && (status & (CHECK_AUTO_CHANGE | CHECK_CONDITIONAL_CHANGE)) != 0;
+  return suggest(word, change && other != word ? other : "");
+}
+
+PluginChecker::FileIdentity PluginChecker::IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return {};
+  return {status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size,
+          static_cast<int64_t>(status.st_ino)};
+}
+
+bool PluginChecker::refreshPersonal() {
+  if (personal_ < 0 || IdentityOf(settings_.personal) == personalIdentity_) return false;
+  std::string error;
+  return reopenPersonal(&error);
+}
+
+bool PluginChecker::reopenPersonal(std::string* error) {
+  if (personal_ < 0) return false;
+  host_.call("TIRVcloseUserLex", {personal_});
+  personal_ = -1;
+  return openPersonal(settings_.personal, error);
 }
 
 bool PluginChecker::addPersonal(const std::string& word) {

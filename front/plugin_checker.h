@@ -45,11 +45,26 @@ class PluginChecker {
   // Suggestions for a word, best first; rep, when not empty, comes first.
   std::vector<std::string> suggest(const std::string& word, const std::string& rep = "");
   bool isCorrect(const std::string& word);
+  // The check of one word: its result bits (0 correct, negative when the
+  // plug-in fails) and, for a change, the word the check proposes.
+  int32_t checkWord(const std::string& word, std::string* other);
+  // Suggestions for a word as its check proposes them: a change that a
+  // dictionary holds for it first.
+  std::vector<std::string> suggestFor(const std::string& word);
 
   // The personal dictionary: a word added (false when it cannot be), and
   // whether one is open.
   bool addPersonal(const std::string& word);
   bool hasPersonal() const { return personal_ >= 0; }
+  const std::string& personalPath() const { return settings_.personal; }
+  // Opens the personal dictionary again, so that entries written to its
+  // file by other means (dictionary_entries.h) count at once.
+  bool reopenPersonal(std::string* error);
+  // Opens the personal dictionary again when its file is no longer the one
+  // this checker opened (another program changed it, or this one did), so
+  // that a long-running front end sees other programs' words without a
+  // change of its own; true when it did. Costs one stat.
+  bool refreshPersonal();
   // Accepts a word for the rest of the session.
   void acceptForSession(const std::string& word);
   // Saves the options file when one was named; false when it cannot.
@@ -76,6 +91,13 @@ class PluginChecker {
   scripthost::ScriptHost host_;
   Settings settings_;
   int32_t personal_ = -1;
+  // The personal dictionary's file as opened: modification time,
+  // size and inode.
+  struct FileIdentity {
+    int64_t seconds = 0, nanoseconds = 0, size = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+  } personalIdentity_;
+  static FileIdentity IdentityOf(const std::string& path);
   std::string warning_;
   bool recordChanges_ = false;
   std::vector<AutoChange> changes_;

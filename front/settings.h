@@ -27,6 +27,10 @@ struct Settings {
   std::vector<std::pair<uint32_t, int>> switches;
   std::string pluginPath;          // empty: found beside the program
   std::string lexiconDir;          // empty: found beside the program
+  // Loads a copy of the plug-in of its own, so that its process-wide state
+  // (one session) is this checker's alone: for a process that holds
+  // several checkers at once.
+  bool privatePlugin = false;
 };
 
 // The suggestion depth when none is asked for: with the ranking by usage,

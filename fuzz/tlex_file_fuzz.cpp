@@ -23,6 +23,11 @@
 //                 coming call of that file operation fails, 1 to 8)
 //   (a text is a length byte and its bytes)
 //
+// First, the file opened with its lines searched in place (as TALV_OpenLex
+// opens it) must answer every lookup, case-blind or exact, and every
+// suggestion walk as the file read into a table does, and copy out the same
+// entries.
+//
 // Two lexicons are open on the same file, as two processes would have it.
 // After every operation that writes the file, the file read afresh must hold
 // exactly the list in memory; after an add, that is the file as it was, or
@@ -42,8 +47,11 @@
 
 #include "fuzz/fuzz_support.h"
 #include "engine/session.h"
+#include "engine/char_class.h"
 #include "engine/word_form.h"
 #include "fuzz/word_probe.h"
+#include "lexicon/tlex.h"
+#include "lexicon/tlex_file.h"
 #include "platform/fault.h"
 #include "tirvak/talv.h"
 
@@ -125,6 +133,61 @@ bool NoTempFile(const std::string& path) {
     if (item.path().filename().string().rfind(prefix, 0) == 0) return false;
   }
   return true;
+}
+
+void CollectVisit(const char* word, const char* action, void* context) {
+  static_cast<std::vector<std::string>*>(context)->push_back(std::string(word) + "\t" + action);
+}
+
+std::string CopiedOut(const TLex* lex) {
+  uint32_t size = 0;
+  FUZZ_CHECK(TLex_GetSize(lex, &size) == 0);
+  std::string buffer(size, '\x7f');
+  return TLex_Get(lex, buffer.data(), size) < 0 ? std::string("error") : buffer;
+}
+
+// The lexicon kept as lines answers as the table; probes are the words of
+// the file's first lines and their case variants.
+void CompareLinesWithTable(const std::string& path, const std::string& bytes) {
+  TLex table{};
+  TLex lines{};
+  int16_t tableOpened = TLex_Open(path.c_str(), &table);
+  FUZZ_CHECK(TLex_OpenLazy(path.c_str(), &lines) == tableOpened);
+  if (tableOpened == 0) {
+    std::vector<std::string> probes = {"", "a", "A"};
+    std::size_t at = 0;
+    while (at < bytes.size() && probes.size() < 40) {
+      std::size_t end = bytes.find_first_of("\r\n", at);
+      if (end == std::string::npos) end = bytes.size();
+      std::string word = bytes.substr(at, end - at);
+      word = word.substr(0, word.find('\t'));
+      word = word.substr(0, word.find('\0')).substr(0, 63);
+      probes.push_back(word);
+      std::string upper = word;
+      for (char& c : upper) c = static_cast<char>(ToUpper(static_cast<unsigned char>(c)));
+      probes.push_back(upper);
+      if (!word.empty()) probes.push_back(word.substr(0, word.size() - 1));
+      at = end + 1;
+    }
+    for (const std::string& probe : probes) {
+      for (int16_t exact : {1, 0}) {
+        char fromTable[64] = "?";
+        char fromLines[64] = "?";
+        FUZZ_CHECK(TLex_Find(&lines, probe.c_str(), exact, fromLines, sizeof fromLines) ==
+                   TLex_Find(&table, probe.c_str(), exact, fromTable, sizeof fromTable));
+        FUZZ_CHECK(std::string(fromLines) == fromTable);
+      }
+      std::vector<std::string> fromTable;
+      std::vector<std::string> fromLines;
+      TLex_VisitSuggestEntries(&table, probe.c_str(), CollectVisit, &fromTable);
+      TLex_VisitSuggestEntries(&lines, probe.c_str(), CollectVisit, &fromLines);
+      FUZZ_CHECK(fromTable == fromLines);
+    }
+    FUZZ_CHECK(lines.language == table.language && lines.plainList == table.plainList);
+    FUZZ_CHECK(CopiedOut(&lines) == CopiedOut(&table));
+  }
+  TLex_Close(&table);
+  TLex_Close(&lines);
 }
 
 class Run {
@@ -306,6 +369,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string bytes;
     for (int i = 0; i < copies; ++i) bytes += piece;
     tirvak_fuzz::WriteScratchFile(path, bytes);
+    CompareLinesWithTable(path, bytes);
   }
   {
     Run run(path);

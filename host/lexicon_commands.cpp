@@ -120,6 +120,11 @@ int32_t TIRVopenUserLex(const HostCall& host) {
     // cannot be read is refused by the create and left untouched.
     id = TALV_OpenLex(g_host.sessionId, name.text, 0);
     if (id < 0) id = TALV_CreateLex(g_host.sessionId, name.text, kNoLanguage);
+    // Another process may have made it between the two: it is opened then.
+    if (id == ERR_FILE_EXISTS) {
+      int16_t again = TALV_OpenLex(g_host.sessionId, name.text, 0);
+      if (again >= 0) id = again;
+    }
   } else {
     id = TALV_CreateLex(g_host.sessionId, nullptr, kNoLanguage);
     if (id >= 0 && count >= 2) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "lexicon/clex_limits.h"
+#include "platform/file.h"
 
 // One segment of the index, carved from the record's descriptor pool.
 struct CLexSegment {
@@ -22,8 +23,10 @@ struct CLexSegment {
   uint8_t key[clex_limits::kKeySize];  // the first three bytes of its words
   // While loaded: 1 when a jump table follows the bytes, and 1 when the
   // words' frequency buckets follow them (after the jump table, if any).
+  // The buckets are read when first asked for (ClexLoadUsage), once per load.
   uint8_t hasJumpTable : 1;
   uint8_t hasUsage : 1;
+  uint8_t usageTried : 1;
 };
 static_assert(sizeof(CLexSegment) == 32, "carved from the pool by the thousand");
 
@@ -60,7 +63,14 @@ struct CLex {
   char** extendedSuffixes;  // into extendedSuffixText, one per string
   uint32_t simpleSuffixCount;
   uint32_t extendedSuffixCount;
-  char path[clex_limits::kPathBufferSize];  // reopened by every segment load
+  char path[clex_limits::kPathBufferSize];
+  // The file, open from CLex_Open to CLex_Close (fileHeld 1): segments are
+  // read from it by position, so that a long text's thousands of segment
+  // loads cost no opening and closing each, and all of them come from the
+  // version of the file whose index was read, even when the name has since
+  // been given to another file.
+  PlatformFile file;
+  uint8_t fileHeld;
   // The frequency section (clex_usage.cpp), when the file has a sound one:
   // where its run starts and runs lie in the file, and one bucket per index
   // entry for the one- and two-character words (0 at a segment's entry).
@@ -69,6 +79,20 @@ struct CLex {
   uint32_t usageStartsAt;  // file offset of the run starts
   uint32_t usageRunsAt;    // file offset of the runs
   uint32_t usageRunsLength;
+  // The compound section (clex_compound.cpp): where it lies in the file
+  // (compoundLength 0 without one), and from the first compound lookup on
+  // its bytes, the offsets of its parts in word order and its rules.
+  uint64_t compoundAt;
+  uint32_t compoundLength;
+  uint8_t compoundState;  // 0 not read yet, 1 read, 2 unusable
+  uint8_t* compoundBytes;
+  uint32_t* compoundParts;
+  uint32_t compoundCount;
+  uint32_t compoundRules;     // kClexCompoundCheck... bits
+  uint32_t compoundMin;       // the fewest characters of a part
+  uint32_t compoundMaxParts;  // 0: no limit beyond kClexMaxCompoundParts
+  uint32_t compoundPatternsAt;  // offset in compoundBytes of the first pattern
+  uint32_t compoundPatternCount;
   CLexPool pool;
   char* simpleSuffixText;
   char* extendedSuffixText;

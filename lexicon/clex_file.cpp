@@ -33,6 +33,9 @@
 //   5   data: the segments' bytes. Required.
 //   0x46524551 ("FREQ"): frequencies, one bucket per word. Optional; read
 //       by clex_usage.cpp, where its contents are described.
+//   0x434D5044 ("CMPD"): compound parts and rules. Optional; read by
+//       clex_compound.cpp at the first compound lookup, where its contents
+//       are described.
 //   other ids are skipped by their length.
 //
 // A segment: one entry per word, ascending as unsigned bytes, each word
@@ -55,11 +58,13 @@
 // a NUL before a character or a NUL first byte; a segment that does not lie
 // inside the data section; the same section twice. Entries inside segments
 // are checked when a segment is loaded (clex_segment.cpp).
+#include <algorithm>
 #include <cstring>
 
 #include "engine/log.h"
 #include "engine/str_helpers.h"
 #include "lexicon/clex.h"
+#include "lexicon/clex_compound.h"
 #include "lexicon/clex_internal.h"
 #include "platform/file.h"
 #include "platform/memory.h"
@@ -237,12 +242,16 @@ int16_t BuildSegmentTable(OpenState& s, const uint8_t* entries, uint32_t count) 
   static_assert(clex_limits::kMaxSegments <= UINT16_MAX, "pair starts are 16-bit");
   lex->pairStart = static_cast<uint16_t*>(PlatformAlloc(kPairCount * sizeof(uint16_t)));
   if (lex->pairStart == nullptr) return OutOfMemory(s);
-  uint32_t next = 0;
-  for (uint32_t pair = 0; pair + 1 < kPairCount; ++pair) {
-    lex->pairStart[pair] = static_cast<uint16_t>(next);
-    while (next < count && (lex->keys[next] >> 8) == pair) ++next;
+  // pairStart[p] is the first index whose pair is p or above.
+  uint32_t pair = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t first = lex->keys[i] >> 8;
+    if (first >= pair) {
+      std::fill(lex->pairStart + pair, lex->pairStart + first + 1, static_cast<uint16_t>(i));
+      pair = first + 1;
+    }
   }
-  lex->pairStart[kPairCount - 1] = static_cast<uint16_t>(count);
+  std::fill(lex->pairStart + pair, lex->pairStart + kPairCount, static_cast<uint16_t>(count));
   return 0;
 }
 
@@ -307,6 +316,11 @@ int16_t ReadSection(OpenState& s, uint32_t id, uint32_t length) {
       if (s.cursor.position > UINT32_MAX) return Invalid(s);
       lex->dataStart = static_cast<uint32_t>(s.cursor.position);
       s.dataLength = length;
+      return s.cursor.Skip(length) ? 0 : ReadError(s);
+    case kClexCompoundSectionId:
+      // Read at the first compound lookup; a second one is skipped like an
+      // unknown section.
+      if (lex->compoundLength == 0) ClexNoteCompounds(lex, s.cursor.position, length);
       return s.cursor.Skip(length) ? 0 : ReadError(s);
     case kFrequencySection:
       // Read once the index is known (ClexOpenUsage); a second one is
@@ -434,8 +448,8 @@ int16_t CLex_Probe(const char* path, int16_t* language) {
 
 int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
   std::memset(lex, 0, sizeof *lex);
-  // Every segment load reopens the file by the path kept in the record; a
-  // path cut to fit would name another file.
+  // The path is reported as the lexicon's name; a path cut to fit would name
+  // another file.
   if (StrLen(path) >= sizeof lex->path) {
     LogMessage("file open(%s) failed", path);
     return ERR_FILE_OPEN;
@@ -469,11 +483,13 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
     lex->lruOldest = kClexNoSegment;
     lex->lruNewest = kClexNoSegment;
   }
-  PlatformClose(file);
   if (result != 0) {
+    PlatformClose(file);
     CLex_Close(lex);
     return result;
   }
+  lex->file = file;
+  lex->fileHeld = 1;
   lex->budget = budget;
   lex->freeBudget = budget;
   lex->useCounter = 0;
@@ -481,6 +497,7 @@ int16_t CLex_Open(const char* path, uint32_t budget, CLex* lex) {
 }
 
 void CLex_Close(CLex* lex) {
+  if (lex->fileHeld != 0) PlatformClose(lex->file);
   for (uint32_t i = 0; i < lex->count; ++i) {
     if (lex->segments[i] != nullptr) PlatformFree(lex->segments[i]->data);
   }
@@ -489,6 +506,7 @@ void CLex_Close(CLex* lex) {
   PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
   PlatformFree(lex->usageOfIndex);
+  ClexCloseCompounds(lex);
   CLexPoolFree(&lex->pool);
   PlatformFree(lex->simpleSuffixes);
   PlatformFree(lex->extendedSuffixes);

@@ -138,7 +138,11 @@ bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
 // frequencies and logs why. Never fails the open: the words are readable
 // without their frequencies.
 void ClexOpenUsage(CLex* lex, PlatformFile file, uint64_t sectionAt, uint32_t length);
-// At a segment load, with the file open: the buckets of segment number index,
+// Reads the buckets of a loaded segment's words the first time they are asked
+// for after its load (ClexUsageRun then finds them); the segment keeps none
+// when the lexicon has none or they cannot be read.
+void ClexLoadUsage(CLex* lex, CLexSegment* segment);
+// With the file open: the buckets of segment number index,
 // at most maxWords of them (the segment's whole entries), in a new block
 // (count then bytes, as ClexUsageRun reads them) of *bytes bytes; null when
 // the lexicon has none or the section's run for it is unsound.

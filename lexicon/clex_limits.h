@@ -51,7 +51,7 @@ inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 inline constexpr uint32_t kJumpTableMinSegment = 128;
 inline constexpr uint32_t kMaxJumps = 2048;
 
-// A path kept in the record to reopen the file for every segment load.
+// The path kept in the record, the lexicon's name.
 inline constexpr std::size_t kPathBufferSize = talv_limits::kPathBufferSize;
 
 static_assert(kMaxPrefixCount == 60);

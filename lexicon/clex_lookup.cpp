@@ -5,6 +5,7 @@
 #include "engine/char_class.h"
 #include "engine/str_helpers.h"
 #include "lexicon/clex.h"
+#include "lexicon/clex_compound.h"
 #include "lexicon/clex_internal.h"
 #include "tirvak/talv.h"
 
@@ -236,7 +237,10 @@ int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,
   return 0;
 }
 
-int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
+namespace {
+
+// The lookup of a stored word, compounds aside.
+int16_t FindStored(CLex* lex, const char* word, bool caseSensitive) {
   // No stored word is longer than a word buffer holds.
   std::size_t length = strnlen(word, talv_limits::kWordBufferSize);
   if (length > talv_limits::kMaxWordLength || length == 0) return ERR_NOT_FOUND;
@@ -268,6 +272,18 @@ int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
     if (ScanFolded(lex, segment, word) == 1) return kCLexFound;
   }
   return ERR_NOT_FOUND;
+}
+
+}  // namespace
+
+int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
+  int16_t found = FindStored(lex, word, caseSensitive);
+  // A lexicon with a compound section also holds the compounds its parts
+  // make; without one, a miss is a miss.
+  if (found == ERR_NOT_FOUND && lex->compoundLength != 0) {
+    return ClexFindCompound(lex, word, caseSensitive);
+  }
+  return found;
 }
 
 void CLex_Suggest(CLex* lex, const char* word, int16_t depth, CLexScorer scorer,
@@ -336,6 +352,7 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
     if (!wanted) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
+    ClexLoadUsage(lex, segment);
     uint32_t length = kKeySize;
     uint32_t shared = SharedPrefix(previous, candidate, kKeySize);
     ClexByteCursor cursor{segment->data, segment->data + segment->validSize};

@@ -60,6 +60,7 @@ void Evict(CLex* lex, uint32_t index) {
   segment->validSize = 0;
   segment->hasJumpTable = 0;
   segment->hasUsage = 0;
+  segment->usageTried = 0;
   lex->freeBudget += segment->size;
 }
 
@@ -109,17 +110,21 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
 // has neither.
 void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const uint8_t* usage,
                           std::size_t usageBytes) {
-  bool jumps = segment->size >= clex_limits::kJumpTableMinSegment && restarts.count >= 2 &&
-               restarts.count <= clex_limits::kMaxJumps;
+  bool jumps = segment->hasJumpTable != 0 ||
+               (segment->size >= clex_limits::kJumpTableMinSegment && restarts.count >= 2 &&
+                restarts.count <= clex_limits::kMaxJumps);
   if (!jumps && usage == nullptr) return;
-  uint32_t count = jumps ? restarts.count : 0;
+  // A table made at the load is kept as it is.
+  uint32_t count = !jumps ? 0 : segment->hasJumpTable != 0 ? ClexJumpCount(segment) : restarts.count;
   // In size_t, so that a segment near 4 GiB cannot wrap the block's size.
   std::size_t jumpBytes = jumps ? 4 + std::size_t{6} * count : 0;
   std::size_t bytes = std::size_t{segment->size} + jumpBytes + usageBytes;
   auto* block = static_cast<uint8_t*>(PlatformAlloc(bytes));
   if (block == nullptr) return;
   std::memcpy(block, segment->data, segment->size);
-  if (jumps) {
+  if (segment->hasJumpTable != 0) {
+    std::memcpy(block + segment->size, segment->data + segment->size, jumpBytes);
+  } else if (jumps) {
     std::memcpy(block + segment->size, &count, 4);
     std::memcpy(block + segment->size + 4, restarts.keys, 2 * count);
     std::memcpy(block + segment->size + 4 + 2 * count, restarts.offsets, 4 * count);
@@ -132,6 +137,27 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
 }
 
 }  // namespace
+
+void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
+  if (segment->data == nullptr || segment->usageTried != 0) return;
+  segment->usageTried = 1;
+  if (lex->usageOfIndex == nullptr || lex->fileHeld == 0) return;
+  int32_t index = ClexFindSegment(lex, segment->key);
+  if (index < 0) return;
+  // One bucket per whole entry.
+  uint32_t entries = 0;
+  char word[talv_limits::kWordBufferSize];
+  std::memcpy(word, segment->key, kKeySize);
+  uint32_t length = kKeySize;
+  ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+  while (cursor.Remaining() > 0 && ClexDecodeEntry(lex, &cursor, word, &length)) ++entries;
+  std::size_t usageBytes = 0;
+  uint8_t* usage = ClexReadUsageRun(lex, lex->file, static_cast<uint32_t>(index), entries, &usageBytes);
+  if (usage == nullptr) return;
+  static const Restarts kKeptTable{};  // the table made at the load stays
+  AddJumpTableAndUsage(segment, kKeptTable, usage, usageBytes);
+  PlatformFree(usage);
+}
 
 const char* ClexSimpleSuffix(const CLex* lex, uint8_t code) {
   uint32_t index = static_cast<uint32_t>(code) - clex_limits::kFirstSimpleCode;
@@ -202,23 +228,23 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
     LogMessage("loadSeg: out of memory");
     return ERR_OUT_OF_MEMORY;
   }
-  PlatformFile file = PlatformOpenRead(lex->path);
-  if (file == kPlatformNoFile) {
+  // The file stays open from CLex_Open on; a record without it (never
+  // opened) has nothing to read from.
+  if (lex->fileHeld == 0) {
     LogMessage("loadSeg: error opening %s", lex->path);
     PlatformFree(bytes);
     return ERR_FILE_CREATE;
   }
   int64_t at = static_cast<int64_t>(lex->dataStart) + segment->offset;
-  if (PlatformSeek(file, at, 0) != at) {
+  int64_t got = PlatformReadAt(lex->file, bytes, segment->size, at);
+  if (got == kPlatformBadPosition) {
     LogMessage("loadSeg: seek error");
     PlatformFree(bytes);
-    PlatformClose(file);
     return ERR_BAD_FORMAT;
   }
-  if (PlatformRead(file, bytes, segment->size) != static_cast<int64_t>(segment->size)) {
+  if (got != static_cast<int64_t>(segment->size)) {
     LogMessage("loadSeg: read error");
     PlatformFree(bytes);
-    PlatformClose(file);
     return ERR_BAD_FORMAT;
   }
 
@@ -226,15 +252,9 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
   Restarts restarts;
   uint32_t entries = 0;
   segment->validSize = CheckEntries(lex, segment, bytes, &restarts, &entries);
-  std::size_t usageBytes = 0;
-  uint8_t* usage = nullptr;
-  if (lex->usageOfIndex != nullptr) {
-    int32_t index = ClexFindSegment(lex, segment->key);
-    if (index >= 0) usage = ClexReadUsageRun(lex, file, static_cast<uint32_t>(index), entries, &usageBytes);
-  }
-  PlatformClose(file);
-  AddJumpTableAndUsage(segment, restarts, usage, usageBytes);
-  PlatformFree(usage);
+  // The words' frequencies only matter to suggestions: ClexLoadUsage reads
+  // them when one first asks.
+  AddJumpTableAndUsage(segment, restarts, nullptr, 0);
   if (segment->validSize < segment->size) {
     LogMessage("loadSeg: damaged segment at %lu in %s",
                static_cast<unsigned long>(segment->offset) + segment->validSize, lex->path);

@@ -1,6 +1,6 @@
 // Word frequencies in a compressed lexicon: the frequency section, read at
-// open for the one- and two-character words and with each segment for the
-// segment's words, and the bucket of one word.
+// open for the one- and two-character words and, for a segment's words, the
+// first time a loaded segment's are asked for, and the bucket of one word.
 //
 // The frequency section has the id 0x46524551 (the bytes "FREQ"). It is an
 // addition to the format: a reader that does not know it skips it by its
@@ -21,8 +21,9 @@
 // A bucket says how common a word is: 0 when the frequency list the lexicon
 // was built with does not have it, else 1 to 255: 255 for the list's most
 // common word, and each step down a tenth of a natural log rarer (a factor of
-// about 1.105). One byte per word, read with the word's segment: opening reads
-// only C, S and the S short-word buckets.
+// about 1.105). One byte per word, read after the word's segment when a
+// suggestion search or CLex_Usage needs it: opening reads only C, S and the S
+// short-word buckets, and a check reads no bucket at all.
 //
 // A section that breaks these rules is ignored as a whole at open, and a run
 // that does not fit the section, or holds fewer buckets than its segment has
@@ -42,8 +43,7 @@ namespace {
 constexpr uint32_t kHeaderBytes = 8;
 
 bool ReadAt(PlatformFile file, uint64_t at, void* buffer, uint32_t n) {
-  return PlatformSeek(file, static_cast<int64_t>(at), 0) == static_cast<int64_t>(at) &&
-         PlatformRead(file, buffer, n) == static_cast<int64_t>(n);
+  return PlatformReadAt(file, buffer, n, static_cast<int64_t>(at)) == static_cast<int64_t>(n);
 }
 
 bool IsShortWordEntry(const CLexSegment* segment) { return segment->key[2] == 0; }
@@ -138,6 +138,7 @@ int16_t CLex_Usage(CLex* lex, const char* word) {
   CLexSegment* segment = lex->segments[index];
   int16_t loaded = loadSeg(lex, segment);
   if (loaded < 0) return loaded;
+  ClexLoadUsage(lex, segment);
   // The entry's place in the segment is its bucket's place in the run.
   char candidate[talv_limits::kWordBufferSize];
   std::memcpy(candidate, segment->key, clex_limits::kKeySize);

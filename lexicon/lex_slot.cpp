@@ -75,7 +75,7 @@ extern "C" TALV_API int16_t TALV_OpenLex(int16_t sessionId, const char* path, ui
   }
   if (rc >= 0) {
     rc = slot->kind == kLexKindCompressed ? CLex_Open(path, budget, &slot->compressed)
-                                          : TLex_Open(path, &slot->text);
+                                          : TLex_OpenLazy(path, &slot->text);
   }
   if (rc < 0) {
     delete slot;

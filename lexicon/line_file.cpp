@@ -9,7 +9,15 @@ namespace {
 bool Refill(LineReader* reader) {
   if (reader->next < reader->end) return true;
   if (reader->atEnd || reader->failed) return false;
-  int64_t got = PlatformRead(reader->file, reader->bytes, sizeof reader->bytes);
+  int64_t got;
+  if (reader->memory != nullptr) {
+    got = reader->memoryLeft < sizeof reader->bytes ? reader->memoryLeft : sizeof reader->bytes;
+    std::memcpy(reader->bytes, reader->memory, static_cast<std::size_t>(got));
+    reader->memory += got;
+    reader->memoryLeft -= static_cast<uint32_t>(got);
+  } else {
+    got = PlatformRead(reader->file, reader->bytes, sizeof reader->bytes);
+  }
   if (got < 0) {
     reader->failed = true;
     return false;

@@ -9,10 +9,14 @@
 inline constexpr int32_t kLineEndOfFile = -1;
 inline constexpr int32_t kLineReadError = -2;
 
-// Reads lines from an open file, from its current position.
+// Reads lines from an open file, from its current position, or from bytes
+// held in memory.
 struct LineReader {
   explicit LineReader(PlatformFile f) : file(f) {}
+  LineReader(const char* text, uint32_t size) : file(kPlatformNoFile), memory(text), memoryLeft(size) {}
   PlatformFile file;
+  const char* memory = nullptr;  // when not null, the bytes read instead of the file
+  uint32_t memoryLeft = 0;
   uint32_t next = 0;  // the first byte of bytes not yet taken
   uint32_t end = 0;   // the end of the bytes read so far
   bool atEnd = false;

@@ -8,6 +8,9 @@
 #include "engine/char_class.h"
 #include "engine/log.h"
 #include "engine/str_helpers.h"
+#include "lexicon/line_file.h"
+#include "lexicon/tlex_file.h"
+#include "lexicon/tlex_lines.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -38,10 +41,43 @@ int32_t FindExact(const TLexEntryTable& table, const char* word) {
   return at < table.count && StrCompare(table.items[at].word, word) == 0 ? at : -1;
 }
 
-// The case-blind order is out of date once the words change.
+// The case-blind order and the list of word entries are out of date once
+// the entries change.
 void DropFoldOrder(const TLex* lex) {
   std::free(lex->foldOrder);
   lex->foldOrder = nullptr;
+  std::free(lex->wordEntries);
+  lex->wordEntries = nullptr;
+  lex->wordEntryCount = 0;
+}
+
+void DropLines(const TLex* lex) {
+  if (lex->lines == nullptr) return;
+  TLex_LinesFree(lex->lines);
+  std::free(lex->lines);
+  lex->lines = nullptr;
+}
+
+bool IsWordAction(char action) { return action == 'e' || action == 'i'; }
+
+bool IsChangeAction(char action) {
+  return action == 'A' || action == 'a' || action == 'C' || action == 'c';
+}
+
+// Builds the list of word entries; false when memory runs out.
+bool BuildWordEntries(const TLex* lex) {
+  const TLexEntryTable& table = lex->entries;
+  int32_t count = 0;
+  for (int32_t i = 0; i < table.count; ++i) count += IsWordAction(table.items[i].action[0]) ? 1 : 0;
+  auto* list = static_cast<int32_t*>(std::malloc(static_cast<std::size_t>(std::max(count, 1)) * sizeof(int32_t)));
+  if (list == nullptr) return false;
+  int32_t made = 0;
+  for (int32_t i = 0; i < table.count; ++i) {
+    if (IsWordAction(table.items[i].action[0])) list[made++] = i;
+  }
+  lex->wordEntries = list;
+  lex->wordEntryCount = count;
+  return true;
 }
 
 // Builds the case-blind order; false when memory runs out.
@@ -157,8 +193,9 @@ void RemoveAt(TLexEntryTable* table, int32_t index) {
 
 }  // namespace
 
-int16_t TLex_Reserve(TLex* lex, int32_t n) {
-  TLexEntryTable& table = lex->entries;
+namespace {
+
+int16_t ReserveRoom(TLexEntryTable& table, int32_t n) {
   if (table.capacity >= n) return 0;
   int32_t asked = std::max(n, kInitialRoom);
   void* grown = nullptr;
@@ -177,8 +214,205 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
   return 0;
 }
 
+}  // namespace
+
+namespace {
+
+// Reads the text held, which cannot be searched in place, line by line into
+// the table as the file would be read; the text is kept when that fails.
+bool ReadHeldText(const TLex* lex) {
+  TLexLines* held = lex->lines;
+  lex->lines = nullptr;
+  LineReader reader(held->text, held->size);
+  // The record is not const: only the table, filled from what it holds,
+  // changes (and the layout and language, set again to what they are).
+  if (TLex_ReadLines(&reader, const_cast<TLex*>(lex)) < 0) {
+    lex->lines = held;
+    return false;
+  }
+  TLex_LinesFree(held);
+  std::free(held);
+  return true;
+}
+
+// The first entry, in table order, whose word equals word case-blind, among
+// lines searched in place; -1 when none does, or -2 when the case variants
+// are too many to try (then the table must answer). Such a word begins with
+// a case variant of word's first bytes, and the entries that begin with one
+// variant lie together, so each variant's few entries are all it reads.
+int32_t FindFoldedInLines(const TLexLines* lines, const char* word) {
+  constexpr uint32_t kPrefix = 3;
+  constexpr uint32_t kMostForms = 4;
+  uint32_t n = std::min<uint32_t>(StrLen(word), kPrefix);
+  // The bytes that fold as each of the first n bytes do.
+  unsigned char forms[kPrefix][kMostForms];
+  uint32_t formCount[kPrefix] = {};
+  for (uint32_t k = 0; k < n; ++k) {
+    unsigned char folded = ToLower(static_cast<unsigned char>(word[k]));
+    for (unsigned x = 1; x < 256; ++x) {
+      if (ToLower(static_cast<unsigned char>(x)) != folded) continue;
+      if (formCount[k] == kMostForms) return -2;
+      forms[k][formCount[k]++] = static_cast<unsigned char>(x);
+    }
+  }
+  char entryWord[talv_limits::kLexLineLength + 1];
+  char action[talv_limits::kWordBufferSize + 1];
+  int32_t best = -1;
+  uint32_t choice[kPrefix] = {};
+  for (;;) {
+    char prefix[kPrefix + 1];
+    for (uint32_t k = 0; k < n; ++k) prefix[k] = static_cast<char>(forms[k][choice[k]]);
+    prefix[n] = '\0';
+    for (int32_t i = TLex_LinesLowerBound(lines, prefix); i < lines->count && (best < 0 || i < best); ++i) {
+      TLex_LinesEntry(lines, i, entryWord, action);
+      if (std::strncmp(entryWord, prefix, n) != 0) break;
+      if (StrCompareFolded(entryWord, word) == 0) {
+        best = i;
+        break;
+      }
+    }
+    // The next combination of forms, the last byte's first.
+    uint32_t k = n;
+    while (k > 0 && ++choice[k - 1] == formCount[k - 1]) choice[--k] = 0;
+    if (k == 0) return best;
+  }
+}
+
+// The lines, when they can be searched in place; otherwise null, once the
+// table has been made from them (or could not be).
+const TLexLines* SearchableLines(const TLex* lex) {
+  if (lex->lines == nullptr) return nullptr;
+  if (TLex_LinesScan(lex->lines) == TLexLinesResult::kMade) return lex->lines;
+  TLex_MakeTable(lex);
+  return nullptr;
+}
+
+}  // namespace
+
+bool TLex_MakeTable(const TLex* lex) {
+  TLexLines* lines = lex->lines;
+  if (lines == nullptr) return true;
+  if (TLex_LinesScan(lines) != TLexLinesResult::kMade) return ReadHeldText(lex);
+  // While the lines are held the table is empty.
+  TLexEntryTable& table = lex->entries;
+  if (ReserveRoom(table, std::max(lines->count, kInitialRoom)) < 0) return false;
+  char word[talv_limits::kLexLineLength + 1];
+  char action[talv_limits::kWordBufferSize + 1];
+  for (int32_t i = 0; i < lines->count; ++i) {
+    TLex_LinesEntry(lines, i, word, action);
+    TLexEntry entry{StrDup(word), StrDup(action)};
+    if (entry.word == nullptr || entry.action == nullptr) {
+      FreeEntry(&entry);
+      for (int32_t k = 0; k < table.count; ++k) FreeEntry(&table.items[k]);
+      table.count = 0;
+      LogMessage("out of memory");
+      return false;
+    }
+    table.items[table.count++] = entry;
+  }
+  DropLines(lex);
+  DropFoldOrder(lex);
+  return true;
+}
+
+namespace {
+
+// Visits, in table order, the word entries (listed by index) and the change
+// entries among those from change on whose word is the word asked about.
+// entryAt(i, &word, &action) gives entry i's strings; sameWord(i) tells
+// whether its word is that word.
+template <typename EntryAt, typename SameWord>
+void VisitMerged(int32_t count, const int32_t* wordEntries, int32_t wordEntryCount, int32_t change,
+                 EntryAt entryAt, SameWord sameWord, TLexVisit visit, void* context) {
+  const char* entryWord;
+  const char* action;
+  int32_t k = 0;
+  for (;;) {
+    // The next change of this word, passing over its other entries (its word
+    // entries come through the list).
+    while (change < count && sameWord(change)) {
+      entryAt(change, &entryWord, &action);
+      if (IsChangeAction(action[0])) break;
+      ++change;
+    }
+    bool changeLeft = change < count && sameWord(change);
+    int32_t nextWord = k < wordEntryCount ? wordEntries[k] : count;
+    if (changeLeft && change < nextWord) {
+      entryAt(change++, &entryWord, &action);
+      visit(entryWord, action, context);
+    } else if (k < wordEntryCount) {
+      entryAt(wordEntries[k++], &entryWord, &action);
+      visit(entryWord, action, context);
+    } else {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void TLex_VisitSuggestEntries(const TLex* lex, const char* word, TLexVisit visit, void* context) {
+  if (const TLexLines* lines = SearchableLines(lex)) {
+    char entryWord[talv_limits::kLexLineLength + 1];
+    char action[talv_limits::kWordBufferSize + 1];
+    VisitMerged(
+        lines->count, lines->wordEntries, lines->wordEntryCount, TLex_LinesLowerBound(lines, word),
+        [&](int32_t i, const char** w, const char** a) {
+          TLex_LinesEntry(lines, i, entryWord, action);
+          *w = entryWord;
+          *a = action;
+        },
+        [&](int32_t i) { return TLex_LinesWordIs(lines, i, word); }, visit, context);
+    return;
+  }
+  if (!TLex_MakeTable(lex)) return;
+  const TLexEntryTable& table = lex->entries;
+  if (lex->wordEntries == nullptr && !BuildWordEntries(lex)) {
+    // Without memory for the list: every entry, as the search's rules say.
+    for (int32_t i = 0; i < table.count; ++i) {
+      const TLexEntry& entry = table.items[i];
+      if (IsWordAction(entry.action[0]) ||
+          (IsChangeAction(entry.action[0]) && StrCompare(entry.word, word) == 0)) {
+        visit(entry.word, entry.action, context);
+      }
+    }
+    return;
+  }
+  VisitMerged(
+      table.count, lex->wordEntries, lex->wordEntryCount, LowerBound(table, word),
+      [&](int32_t i, const char** w, const char** a) {
+        *w = table.items[i].word;
+        *a = table.items[i].action;
+      },
+      [&](int32_t i) { return StrCompare(table.items[i].word, word) == 0; }, visit, context);
+}
+
+int16_t TLex_Reserve(TLex* lex, int32_t n) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
+  return ReserveRoom(lex->entries, n);
+}
+
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
+  if (const TLexLines* lines = SearchableLines(lex)) {
+    int32_t first;
+    if (exact != 0) {
+      first = TLex_LinesLowerBound(lines, word);
+      if (first >= lines->count || !TLex_LinesWordIs(lines, first, word)) first = -1;
+    } else {
+      first = FindFoldedInLines(lines, word);
+    }
+    if (first == -1) return ERR_NOT_FOUND;
+    if (first >= 0) {
+      char entryWord[talv_limits::kLexLineLength + 1];
+      char action[talv_limits::kWordBufferSize + 1];
+      TLex_LinesEntry(lines, first, entryWord, action);
+      StrCopy(otherWord, otherWordSize, action[0] != '\0' ? action + 1 : action);
+      return static_cast<unsigned char>(action[0]);
+    }
+    // Too many case variants to try: the table answers.
+  }
+  if (!TLex_MakeTable(lex)) return ERR_NOT_FOUND;
   int32_t at = exact != 0 ? FindExact(lex->entries, word) : FindFolded(lex, word);
   if (at < 0) return ERR_NOT_FOUND;
   const char* action = lex->entries.items[at].action;
@@ -193,6 +427,7 @@ int16_t TLex_Insert(TLex* lex, const char* word, uint8_t action, const char* oth
 }
 
 int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* otherWord) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   TLexEntry entry;
   int16_t rc = PrepareEntry(lex, word, action, otherWord, &entry);
   if (rc < 0) return rc;
@@ -202,6 +437,7 @@ int16_t TLex_Append(TLex* lex, const char* word, uint8_t action, const char* oth
 }
 
 void TLex_SortEntries(TLex* lex) {
+  if (!TLex_MakeTable(lex)) return;
   DropFoldOrder(lex);
   TLexEntry* first = lex->entries.items;
   TLexEntry* last = first + lex->entries.count;
@@ -213,6 +449,7 @@ void TLex_SortEntries(TLex* lex) {
 }
 
 int16_t TLex_Remove(TLex* lex, const char* word) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   TLexEntryTable& table = lex->entries;
   int32_t at = FindExact(table, word);
   if (at < 0) {
@@ -226,6 +463,7 @@ int16_t TLex_Remove(TLex* lex, const char* word) {
 }
 
 int32_t TLex_Get(const TLex* lex, char* buffer, uint32_t size) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   uint64_t written = 0;
   for (int32_t i = 0; i < lex->entries.count; ++i) {
     const TLexEntry& entry = lex->entries.items[i];
@@ -251,6 +489,7 @@ int32_t TLex_Get(const TLex* lex, char* buffer, uint32_t size) {
 }
 
 int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   uint64_t total = 1;
   for (int32_t i = 0; i < lex->entries.count; ++i) {
     const TLexEntry& entry = lex->entries.items[i];
@@ -263,6 +502,7 @@ int16_t TLex_GetSize(const TLex* lex, uint32_t* size) {
 }
 
 void TLex_FreeEntries(TLex* lex) {
+  DropLines(lex);
   DropFoldOrder(lex);
   for (int32_t i = 0; i < lex->entries.count; ++i) FreeEntry(&lex->entries.items[i]);
   lex->entries.count = 0;
@@ -277,6 +517,7 @@ void TLex_Close(TLex* lex) {
 
 int16_t TLex_Put(TLex* lex, const char* word, uint8_t action, const char* otherWord,
                  TLexChange* change) {
+  if (!TLex_MakeTable(lex)) return ERR_OUT_OF_MEMORY;
   int32_t at = FindExact(lex->entries, word);
   if (at < 0) {
     int16_t rc = InsertEntry(lex, word, action, otherWord, &at);
@@ -291,6 +532,7 @@ int16_t TLex_Put(TLex* lex, const char* word, uint8_t action, const char* otherW
   if (newAction == nullptr) return ERR_OUT_OF_MEMORY;
   *change = TLexChange{at, lex->entries.items[at].action};
   lex->entries.items[at].action = newAction;
+  DropFoldOrder(lex);  // the entry's action may have changed kind
   return 0;
 }
 
@@ -300,6 +542,7 @@ void TLex_UndoPut(TLex* lex, TLexChange* change) {
   if (change->oldAction != nullptr) {
     std::free(entry.action);
     entry.action = change->oldAction;
+    DropFoldOrder(lex);
   } else {
     FreeEntry(&entry);
     RemoveAt(&table, change->index);

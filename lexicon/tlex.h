@@ -10,6 +10,8 @@
 #include "engine/limits.h"
 #include "platform/file.h"
 
+struct TLexLines;  // lexicon/tlex_lines.h
+
 // One word of the list. The lexicon owns both strings.
 struct TLexEntry {
   char* word;
@@ -32,7 +34,8 @@ struct TLexEntryTable {
 // with zeros; TLex_Close releases what it holds.
 struct TLex {
   int16_t language;  // two ASCII letters, the first in the high byte
-  TLexEntryTable entries;
+  // Mutable so that a lookup may make it from the lines held in place.
+  mutable TLexEntryTable entries;
   // The version of the file this list was last read from or written to; a
   // change of modification time (to the nanosecond), size or inode means
   // another process has written the file since.
@@ -43,7 +46,26 @@ struct TLex {
   // index), built by the first case-blind lookup after the words changed, so
   // that such a lookup is a binary search instead of a scan. Null: not built.
   mutable int32_t* foldOrder;
+  // Until something needs the table: the file's entry lines as read, searched
+  // in place (tlex_lines.h), and entries empty meanwhile. Null otherwise.
+  mutable TLexLines* lines;
+  // The entries whose action is 'e' or 'i', as indices in table order, built
+  // by the first suggestion search after the entries changed. Null: not built.
+  mutable int32_t* wordEntries;
+  mutable int32_t wordEntryCount;
 };
+
+// Makes the table from the lines held in place, if any (TLex::lines). False,
+// after logging "out of memory", when memory runs out: the lines then stay.
+// Every operation below that needs the table calls it.
+bool TLex_MakeTable(const TLex* lex);
+
+// Calls visit, in table order, for every entry that a suggestion search for
+// word looks at: each entry whose action is 'e' or 'i', and each change entry
+// ('A', 'a', 'C', 'c') of exactly word. The action string is the action byte
+// and the other word.
+using TLexVisit = void (*)(const char* entryWord, const char* action, void* context);
+void TLex_VisitSuggestEntries(const TLex* lex, const char* word, TLexVisit visit, void* context);
 
 // The action of the entry for word: a value 0 to 255, or ERR_NOT_FOUND.
 // exact != 0 compares bytes (binary search; of equal words the first in table

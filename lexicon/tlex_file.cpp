@@ -1,6 +1,7 @@
 #include "lexicon/tlex_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -9,6 +10,7 @@
 #include "engine/str_helpers.h"
 #include "lexicon/file_lock.h"
 #include "lexicon/line_file.h"
+#include "lexicon/tlex_lines.h"
 #include "platform/temp_files.h"
 #include "tirvak/talv.h"
 
@@ -102,6 +104,7 @@ int16_t AppendEntryLine(TLex* lex, char* line) {
 // Writes the header (in the header layout) and every entry, then makes the
 // data durable. False when any write fails.
 bool WriteLexiconLines(PlatformFile file, const TLex* lex) {
+  if (!TLex_MakeTable(lex)) return false;
   LineWriter writer(file);
   char line[kLineBufferSize];
   if (lex->plainList == 0) {
@@ -157,10 +160,14 @@ int16_t TLex_Probe(const char* path, int16_t* language) {
 }
 
 int16_t TLex_Read(PlatformFile file, TLex* lex) {
-  TLex_FreeEntries(lex);
   LineReader reader(file);
+  return TLex_ReadLines(&reader, lex);
+}
+
+int16_t TLex_ReadLines(LineReader* reader, TLex* lex) {
+  TLex_FreeEntries(lex);
   char line[kLineBufferSize];
-  int32_t length = FileReadLine(&reader, line, sizeof line);
+  int32_t length = FileReadLine(reader, line, sizeof line);
   if (length >= 0 && line[0] == '#') {
     TLex_ParseHeader(line, lex);
     // A header means the header layout, also for a list that was plain when
@@ -172,7 +179,7 @@ int16_t TLex_Read(PlatformFile file, TLex* lex) {
   }
   // The header line starts with '#' and so is passed over like a comment; a
   // plain list's first line is an entry like the others.
-  for (; length >= 0; length = FileReadLine(&reader, line, sizeof line)) {
+  for (; length >= 0; length = FileReadLine(reader, line, sizeof line)) {
     if (length == 0 || line[0] == '#') continue;
     int16_t rc = AppendEntryLine(lex, line);
     if (rc < 0) {
@@ -191,7 +198,60 @@ int16_t TLex_Read(PlatformFile file, TLex* lex) {
   return 0;
 }
 
-int16_t TLex_Open(const char* path, TLex* lex) {
+
+namespace {
+
+// The whole file in a new block of *size bytes; null when it cannot be read
+// whole or has changed meanwhile (its size is no longer the one identity
+// holds), and then the caller reads it line by line.
+char* ReadWhole(PlatformFile file, const PlatformFileIdentity& identity, uint32_t* size) {
+  if (identity.size <= 0 || identity.size >= INT32_MAX) return nullptr;
+  auto length = static_cast<uint32_t>(identity.size);
+  auto* text = static_cast<char*>(std::malloc(length));
+  char extra;
+  if (text == nullptr || PlatformRead(file, text, length) != static_cast<int64_t>(length) ||
+      PlatformRead(file, &extra, 1) != 0) {
+    std::free(text);
+    return nullptr;
+  }
+  *size = length;
+  return text;
+}
+
+// Keeps the file's entry lines in place; false when they cannot be (see
+// tlex_lines.h) and the file must be read into a table. Sets the layout and
+// language from the first line as TLex_Read does.
+bool KeepLines(char* text, uint32_t size, TLex* lex) {
+  // The first line as FileReadLine gives it: up to its line end, its text
+  // ending at a NUL and cut to the longest line.
+  uint32_t end = 0;
+  while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
+  char line[kLineBufferSize];
+  uint32_t length = 0;
+  while (length < end && length < kLineBufferSize - 1 && text[length] != '\0') {
+    line[length] = text[length];
+    ++length;
+  }
+  line[length] = '\0';
+  uint32_t firstEntryLine = 0;
+  if (line[0] == '#') {
+    TLex_ParseHeader(line, lex);
+    lex->plainList = 0;
+    firstEntryLine = end == size ? end : end + (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+  } else {
+    lex->plainList = 1;
+    lex->language = kPlainListLanguage;
+  }
+  auto* lines = static_cast<TLexLines*>(std::malloc(sizeof(TLexLines)));
+  if (lines == nullptr) return false;
+  TLex_LinesHold(text, size, firstEntryLine, lines);
+  lex->lines = lines;
+  return true;
+}
+
+// Opens the file and reads it into the table, or with keepLines holds it
+// as lines when they can be searched in place.
+int16_t OpenFile(const char* path, TLex* lex, bool keepLines) {
   PlatformFile file = PathFits(path) ? PlatformOpenRead(path) : kPlatformNoFile;
   if (file == kPlatformNoFile) {
     LogMessage("file open error; file=%s", Shown(path));
@@ -200,12 +260,33 @@ int16_t TLex_Open(const char* path, TLex* lex) {
   StrCopy(lex->path, sizeof lex->path, path);
   lex->plainList = 0;
   lex->fileIdentity = IdentityOf(file);
+  if (keepLines) {
+    uint32_t size = 0;
+    char* text = ReadWhole(file, lex->fileIdentity, &size);
+    if (text != nullptr && KeepLines(text, size, lex)) {
+      PlatformClose(file);
+      return 0;
+    }
+    std::free(text);
+    if (PlatformSeek(file, 0, 0) != 0) {
+      LogMessage("%s: read error", path);
+      PlatformClose(file);
+      TLex_Close(lex);
+      return ERR_READ;
+    }
+  }
   int16_t rc = TLex_Reserve(lex, kNewTableRoom);
   if (rc == 0) rc = TLex_Read(file, lex);
   PlatformClose(file);
   if (rc < 0) TLex_Close(lex);
   return rc;
 }
+
+}  // namespace
+
+int16_t TLex_Open(const char* path, TLex* lex) { return OpenFile(path, lex, false); }
+
+int16_t TLex_OpenLazy(const char* path, TLex* lex) { return OpenFile(path, lex, true); }
 
 int16_t TLex_Create(const char* path, int16_t language, TLex* lex) {
   TLex_FreeEntries(lex);
@@ -373,6 +454,10 @@ int16_t TLex_Clear(TLex* lex) {
   }
   // The file is written from an empty table; the entries come back if that
   // fails, so that a failed clear changes nothing.
+  if (!TLex_MakeTable(lex)) {
+    FileUnlock(&lock);
+    return ERR_OUT_OF_MEMORY;
+  }
   TLexEntryTable kept = lex->entries;
   lex->entries = TLexEntryTable{};
   int16_t rc = TLex_Write(lex);

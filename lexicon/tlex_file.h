@@ -56,6 +56,12 @@ int16_t TLex_Probe(const char* path, int16_t* language);
 // holds nothing.
 int16_t TLex_Open(const char* path, TLex* lex);
 
+// As TLex_Open, but the entry lines of a file that TLex_Write could have
+// written are kept as read and searched in place (lexicon/tlex_lines.h)
+// until something needs the table: opening costs one read of the file.
+// Other files are read as TLex_Open reads them.
+int16_t TLex_OpenLazy(const char* path, TLex* lex);
+
 // Sets up lex (zero-filled or closed) as a new, empty lexicon of this
 // language. With a path (null or empty: memory only), creates the file
 // holding only the header line. Returns 0, ERR_FILE_EXISTS ("lexicons %s
@@ -69,6 +75,10 @@ int16_t TLex_Create(const char* path, int16_t language, TLex* lex);
 // ERR_OUT_OF_MEMORY or ERR_READ ("%s: read error", lex's path), after which
 // lex is empty.
 int16_t TLex_Read(PlatformFile file, TLex* lex);
+
+// The same from a reader of lines (lexicon/line_file.h).
+struct LineReader;
+int16_t TLex_ReadLines(LineReader* reader, TLex* lex);
 
 // Sets lex's language from a header line.
 void TLex_ParseHeader(const char* line, TLex* lex);

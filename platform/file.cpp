@@ -60,6 +60,23 @@ int64_t PlatformRead(PlatformFile file, void* buffer, std::size_t n) {
   return static_cast<int64_t>(done);
 }
 
+int64_t PlatformReadAt(PlatformFile file, void* buffer, std::size_t n, int64_t offset) {
+  if (PlatformFaultHit(PlatformOp::kSeek) || offset < 0) return kPlatformBadPosition;
+  if (PlatformFaultHit(PlatformOp::kRead)) return -1;
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t got = ::pread(file, bytes + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno == EINVAL ? kPlatformBadPosition : -1;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
 int64_t PlatformWrite(PlatformFile file, const void* buffer, std::size_t n) {
   if (PlatformFaultHit(PlatformOp::kWrite)) return -1;
   const auto* bytes = static_cast<const char*>(buffer);

@@ -20,6 +20,12 @@ PlatformFile PlatformCreateNew(const char* path);
 
 // Reads up to n bytes, fewer only at the end of the file; -1 on error.
 int64_t PlatformRead(PlatformFile file, void* buffer, std::size_t n);
+// Reads up to n bytes at offset from the start, fewer only at the end of the
+// file, without moving the file's position: one system call where a seek and
+// a read take two. -1 when reading fails, kPlatformBadPosition when the
+// offset cannot be reached (a failing seek, to the fault injection).
+inline constexpr int64_t kPlatformBadPosition = -2;
+int64_t PlatformReadAt(PlatformFile file, void* buffer, std::size_t n, int64_t offset);
 // Writes all n bytes; -1 on error (a short write is an error).
 int64_t PlatformWrite(PlatformFile file, const void* buffer, std::size_t n);
 // Moves to offset from the start (whence 0), the current place (1) or the end

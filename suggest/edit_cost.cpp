@@ -44,6 +44,8 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
   rowLeast_[0] = 0;
   validRows_ = 0;
   std::memset(substitutionsMade_, 0, sizeof substitutionsMade_);
+  std::memset(positions_, 0, sizeof positions_);
+  for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
 }
 
 int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const {
@@ -79,12 +81,10 @@ int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLette
   return cost + (firstLetter ? w.firstLetter : 0);
 }
 
-const int32_t* EditCost::SubstitutionsOf(uint8_t candidateChar) {
+const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   int32_t* row = substitutions_[candidateChar];
-  if (!substitutionsMade_[candidateChar]) {
-    for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
-    substitutionsMade_[candidateChar] = true;
-  }
+  for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
+  substitutionsMade_[candidateChar] = true;
   return row;
 }
 
@@ -117,16 +117,29 @@ int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, 
     const int32_t* up = rows_[i - 1];
     row[0] = up[0] + missing;
     int32_t least = row[0];
-    for (uint32_t j = 1; j <= m; ++j) {
-      int32_t cost = up[j - 1] + sub[j - 1];
-      cost = std::min(cost, row[j - 1] + extra_[j]);
-      cost = std::min(cost, up[j] + missing);
-      if (i >= 2 && j >= 2 && c == word_[j - 2] && before == word_[j - 1] && c != before) {
-        int32_t swap = rows_[i - 2][j - 2] + w.transposition + (j == 2 ? w.firstLetter : 0);
-        cost = std::min(cost, swap);
+    // Bit j: the word's bytes j - 2 and j - 1 are this byte and the one
+    // before it, swapped (and the two differ). Mostly none.
+    uint64_t swaps = i >= 2 && c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+    if (swaps == 0) {
+      for (uint32_t j = 1; j <= m; ++j) {
+        int32_t cost = up[j - 1] + sub[j - 1];
+        cost = std::min(cost, row[j - 1] + extra_[j]);
+        cost = std::min(cost, up[j] + missing);
+        row[j] = cost;
+        least = std::min(least, cost);
       }
-      row[j] = cost;
-      least = std::min(least, cost);
+    } else {
+      for (uint32_t j = 1; j <= m; ++j) {
+        int32_t cost = up[j - 1] + sub[j - 1];
+        cost = std::min(cost, row[j - 1] + extra_[j]);
+        cost = std::min(cost, up[j] + missing);
+        if (((swaps >> j) & 1) != 0) {
+          int32_t swap = rows_[i - 2][j - 2] + w.transposition + (j == 2 ? w.firstLetter : 0);
+          cost = std::min(cost, swap);
+        }
+        row[j] = cost;
+        least = std::min(least, cost);
+      }
     }
     rowLeast_[i] = least;
     // Every alignment passes through row i or, by a swap, row i - 1.

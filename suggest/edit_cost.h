@@ -34,7 +34,10 @@ class EditCost {
  private:
   static constexpr uint32_t kSize = talv_limits::kWordBufferSize;
 
-  const int32_t* SubstitutionsOf(uint8_t candidateChar);
+  const int32_t* SubstitutionsOf(uint8_t candidateChar) {
+    return substitutionsMade_[candidateChar] ? substitutions_[candidateChar] : MakeSubstitutions(candidateChar);
+  }
+  const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
 
@@ -46,11 +49,16 @@ class EditCost {
   int32_t cheapestMissing_ = 0;
   // rows_[i][j]: the cost of the candidate's first i bytes against the word's
   // first j; rows 0 to validRows_ hold the previous candidate's.
-  int32_t rows_[kSize + 1][kSize + 1] = {};
-  int32_t rowLeast_[kSize + 1] = {};
+  // Not zeroed when made (80 KB with the substitutions, for every suggestion
+  // list): a row is always written before it is read.
+  int32_t rows_[kSize + 1][kSize + 1];
+  int32_t rowLeast_[kSize + 1];
   uint32_t validRows_ = 0;
   // The substitution costs of one candidate byte against each byte of the
   // word, made when the byte is first met.
-  int32_t substitutions_[256][kSize] = {};
+  int32_t substitutions_[256][kSize];
   bool substitutionsMade_[256] = {};
+  // Bit p of positions_[c] is set when the word's byte p is c: where a swap
+  // of two candidate bytes can meet the word, found for a whole row at once.
+  uint64_t positions_[256] = {};
 };

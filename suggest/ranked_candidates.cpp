@@ -16,11 +16,6 @@ bool RankedCandidates::Make(int32_t capacity) {
 
 RankedCandidates::~RankedCandidates() { delete[] items_; }
 
-int32_t RankedCandidates::Worst() const {
-  return count_ >= capacity_ && capacity_ > 0 ? items_[count_ - 1].cost
-                                              : (capacity_ > 0 ? INT32_MAX : INT32_MIN);
-}
-
 void RankedCandidates::Add(const char* text, int32_t cost) {
   if (capacity_ <= 0 || text[0] == '\0') return;
   if (count_ >= capacity_ && cost >= items_[count_ - 1].cost) return;

@@ -20,7 +20,10 @@ class RankedCandidates {
 
   // The cost a new candidate must stay below to be kept: the last one's when
   // the set is full, else INT32_MAX.
-  int32_t Worst() const;
+  int32_t Worst() const {
+    return count_ >= capacity_ && capacity_ > 0 ? items_[count_ - 1].cost
+                                                : (capacity_ > 0 ? INT32_MAX : INT32_MIN);
+  }
 
   // Keeps text at cost unless the set is full of cheaper or equally cheap
   // ones. A text already kept keeps the lower of its two costs.

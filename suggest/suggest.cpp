@@ -9,6 +9,7 @@
 #include "engine/word_form.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/phonetic.h"
+#include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
 #include "suggest/usage_suggest.h"
 #include "suggest/word_splits.h"
@@ -35,27 +36,13 @@ int16_t scoreCandidate(const char* word, const char* candidate, void* context) {
 }
 
 void TLex_Suggest(TLex* lex, const char* word, SuggestScorer scorer, SuggestionList* list) {
-  for (int32_t i = 0; i < lex->entries.count; ++i) {
-    const TLexEntry& entry = lex->entries.items[i];
-    switch (entry.action[0]) {
-      case 'A':
-      case 'a':
-      case 'C':
-      case 'c':
-        if (StrCompare(entry.word, word) == 0) addSuggestion(entry.action + 1, 99, list);
-        break;
-      case 'e':
-        removeSuggestion(entry.word, list);
-        break;
-      case 'i': {
-        int16_t s = scorer(word, entry.word);
-        if (s > 0) addSuggestion(entry.word, s, list);
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  WalkTextLexicon(
+      lex, word, [&](const char* otherWord) { addSuggestion(otherWord, 99, list); },
+      [&](const char* excluded) { removeSuggestion(excluded, list); },
+      [&](const char* accepted) {
+        int16_t s = scorer(word, accepted);
+        if (s > 0) addSuggestion(accepted, s, list);
+      });
 }
 
 void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t depth,

@@ -8,6 +8,7 @@
 #include "engine/word_check.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/phonetic.h"
+#include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
 #include "suggest/usage_ranker.h"
 #include "suggest/usage_score.h"
@@ -31,26 +32,15 @@ void OfferEntry(const CLexEntryView& entry, void* context) {
 // weighed without a frequency.
 void OfferTextLexicon(const TLex* lex, const char* word, bool weighWords, UsageRanker* ranker,
                       SuggestionList* changes) {
-  for (int32_t i = 0; i < lex->entries.count; ++i) {
-    const TLexEntry& entry = lex->entries.items[i];
-    switch (entry.action[0]) {
-      case 'A':
-      case 'a':
-      case 'C':
-      case 'c':
-        if (StrCompare(entry.word, word) == 0) addSuggestion(entry.action + 1, kChangeScore, changes);
-        break;
-      case 'e':
-        ranker->Remove(entry.word);
-        removeSuggestion(entry.word, changes);
-        break;
-      case 'i':
-        if (weighWords) ranker->Offer(entry.word, StrLen(entry.word), 0, kCLexNoUsage);
-        break;
-      default:
-        break;
-    }
-  }
+  WalkTextLexicon(
+      lex, word, [&](const char* otherWord) { addSuggestion(otherWord, kChangeScore, changes); },
+      [&](const char* excluded) {
+        ranker->Remove(excluded);
+        removeSuggestion(excluded, changes);
+      },
+      [&](const char* accepted) {
+        if (weighWords) ranker->Offer(accepted, StrLen(accepted), 0, kCLexNoUsage);
+      });
 }
 
 // The bucket of a word in the first compressed lexicon that holds it with

@@ -115,7 +115,10 @@ TEST_F(CliTest, BadInputGivesOneLineAndStatusTwo) {
   }
   ProgramResult noDictionary = RunProgram(kProgram, {"-d", "xx_YY", "list"}, "x");
   EXPECT_EQ(noDictionary.status, 2);
-  EXPECT_EQ(noDictionary.err, "tirvak: no dictionary 'xx_YY' (the dictionaries here: en_US, en_GB)\n");
+  // The English lexicons come first; the other languages the build made follow.
+  EXPECT_EQ(noDictionary.err.rfind("tirvak: no dictionary 'xx_YY' (the dictionaries here: en_US, en_GB", 0),
+            0u) << noDictionary.err;
+  EXPECT_EQ(Lines(noDictionary.err).size(), 1u);
   ProgramResult noLexicon = RunProgram(kProgram, {"-d", dir.File("none1.CLX"), "list"}, "x");
   EXPECT_EQ(noLexicon.status, 2);
   EXPECT_EQ(noLexicon.err, "tirvak: cannot read the lexicon " + dir.File("none1.CLX") + "\n");
@@ -371,6 +374,45 @@ TEST(CliEnglish, ChecksEnglishOutOfTheBox) {
   EXPECT_FALSE(listed.count("This"));
   ProgramResult gb = RunProgram(kProgram, {"-d", "en_GB", "list"}, "colour color\n");
   EXPECT_EQ(gb.out, "color\n");
+}
+
+// Every name of a language lexicon the build makes chooses it: the text's
+// words of the other languages are the ones listed.
+TEST(CliLanguages, NamesChooseTheLexicon) {
+  const std::string text = "casa cassa cora\xC3\xA7\xC3\xA3o maison maisson\n";
+  const struct {
+    const char* name;
+    const char* listed;
+  } cases[] = {
+      {"es", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"es_ES", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"es-ES", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"castellano8", "cassa\ncora\xC3\xA7\xC3\xA3o\nmaison\nmaisson\n"},
+      {"pt", "cassa\nmaison\nmaisson\n"},
+      {"portugues", "cassa\nmaison\nmaisson\n"},
+      {"pt_BR", "maison\nmaisson\n"},
+      {"brasileiro", "maison\nmaisson\n"},
+      {"fr", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+      {"francais", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+      {"FR_fr.UTF-8", "cora\xC3\xA7\xC3\xA3o\nmaisson\n"},
+  };
+  for (const auto& c : cases) {
+    ProgramResult r = RunProgram(kProgram, {"-d", c.name, "list"}, text);
+    // A lexicon the build left out (TIRVAK_LANGUAGES) is not tried.
+    if (r.err.find("cannot read the lexicon") != std::string::npos) continue;
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.listed) << c.name;
+  }
+}
+
+// German compounds through the command line, by the names Emacs gives.
+TEST(CliLanguages, GermanCompounds) {
+  const std::string text = "Haust\xC3\xBCr Kinderzimmerfenster Haust\xC3\xBCrr\n";
+  for (const char* name : {"de", "deutsch8", "de_DE"}) {
+    ProgramResult r = RunProgram(kProgram, {"-d", name, "list"}, text);
+    if (r.err.find("cannot read the lexicon") != std::string::npos) continue;
+    EXPECT_EQ(r.out, "Haust\xC3\xBCrr\n") << name << ": " << r.err;
+  }
 }
 
 TEST(CliEnglish, PersonalAutoChangesComeBeforeTheCompanions) {

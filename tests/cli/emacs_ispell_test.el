@@ -11,17 +11,7 @@
 (setq ispell-dictionary "tirvak-en")
 (setq ispell-local-dictionary "tirvak-en")
 
-(defun tirvak-test-fail (format-string &rest args)
-  (princ (concat "FAIL: " (apply #'format format-string args) "\n"))
-  (kill-emacs 1))
-
-(defun tirvak-test-misspelled ()
-  "The words flyspell has marked, in buffer order."
-  (let (words)
-    (dolist (o (overlays-in (point-min) (point-max)))
-      (when (flyspell-overlay-p o)
-        (push (cons (overlay-start o) (buffer-substring (overlay-start o) (overlay-end o))) words)))
-    (mapcar #'cdr (sort words (lambda (a b) (< (car a) (car b)))))))
+(load (expand-file-name "../support/flyspell_helpers.el" (file-name-directory load-file-name)))
 
 (with-temp-buffer
   (insert "This is a tset of the speling checker \u65e5\u672c.\n")

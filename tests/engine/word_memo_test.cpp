@@ -108,8 +108,8 @@ TEST_F(WordMemoTest, EveryChangeOfOptionsOrLexiconsIsSeen) {
 
 TEST_F(WordMemoTest, AWordThatCouldNotBeLookedUpIsNotRemembered) {
   const std::string held = tirvak_test::ReadFile(clexPath);
-  // The lexicon file goes away before the part that holds zebra is read.
-  std::remove(clexPath.c_str());
+  // The lexicon file is emptied before the part that holds zebra is read.
+  tirvak_test::WriteFile(clexPath, "");
   EXPECT_EQ(Remembered("zebra").result, CHECK_MISSPELLED);
   tirvak_test::WriteFile(clexPath, held);
   EXPECT_EQ(Remembered("zebra").result, 0);

@@ -23,7 +23,9 @@ set(prefix ${WORK_DIR}/prefix)
 set(consumer ${WORK_DIR}/consumer)
 file(REMOVE_RECURSE ${WORK_DIR})
 
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+# Everything but the Enchant provider, whose install links it into Enchant's
+# own directory outside the prefix (tests/enchant does that with care).
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix} --component Unspecified)
 foreach(installed IN ITEMS lib/libtalv.a lib/libtalv.so include/tirvak/talv.h
                           lib/pkgconfig/tirvak.pc lib/cmake/tirvak/tirvakConfig.cmake
                           share/tirvak/en_US1.CLX share/tirvak/en_US.TLX

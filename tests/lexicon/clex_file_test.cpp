@@ -1,6 +1,7 @@
 // Recognising, opening, loading and closing compressed lexicon files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -282,12 +283,14 @@ TEST(ClexOpen, EveryFailingPlatformCallIsHandled) {
         PlatformFaultArm(op, nth);
         int16_t result = CLex_Open(path.c_str(), budget, &lex);
         PlatformFaultClearAll();
-        EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
         if (result == 0) {
+          EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors + 1) << "kept for segment loads";
           ExpectHoldsSmallFixture(&lex);
           CLex_Close(&lex);
+          EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
           break;
         }
+        EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
         EXPECT_LT(result, 0);
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(clex_test::IsClosed(lex));
@@ -437,7 +440,6 @@ TEST(ClexLoadSeg, FailuresLeaveTheSegmentUnloadedAndRetryable) {
   };
   std::vector<Case> cases = {
       {PlatformOp::kAlloc, ERR_OUT_OF_MEMORY, "loadSeg: out of memory"},
-      {PlatformOp::kOpen, ERR_FILE_CREATE, "loadSeg: error opening " + path},
       {PlatformOp::kSeek, ERR_BAD_FORMAT, "loadSeg: seek error"},
       {PlatformOp::kRead, ERR_BAD_FORMAT, "loadSeg: read error"},
   };
@@ -469,6 +471,28 @@ TEST(ClexLoadSeg, FileCutShortAfterOpenIsAReadError) {
   EXPECT_EQ(CLex_Find(lex.get(), WordOf("abd", 500).c_str(), true), ERR_BAD_FORMAT);
   EXPECT_EQ(log.Lines(), std::vector<std::string>{"loadSeg: read error"});
   EXPECT_EQ(CLex_Find(lex.get(), WordOf("abc", 600).c_str(), true), kCLexFound);
+}
+
+// The file opened by CLex_Open serves every segment load: loads open no file,
+// and a file renamed over the path later is not read with the old index.
+TEST(ClexLoadSeg, LoadsReadTheFileThatWasOpened) {
+  TempDir dir;
+  std::string path = dir.File("held.clx");
+  std::string bytes = ThreeSegments(600, 500, 12);
+  OpenedLexicon lex(path, bytes);
+  ASSERT_EQ(lex.result(), 0);
+  std::string other = dir.File("other.clx");
+  WriteFile(other, std::string(bytes.size(), 'x'));
+  ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+  int descriptors = clex_test::OpenDescriptorCount();
+  LogCapture log;
+  PlatformFaultArm(PlatformOp::kOpen, 1);
+  EXPECT_EQ(CLex_Find(lex.get(), WordOf("abd", 500).c_str(), true), kCLexFound);
+  EXPECT_EQ(CLex_Find(lex.get(), WordOf("abc", 600).c_str(), true), kCLexFound);
+  EXPECT_EQ(PlatformFaultPending(PlatformOp::kOpen), 1) << "no load opened a file";
+  PlatformFaultClearAll();
+  EXPECT_EQ(clex_test::OpenDescriptorCount(), descriptors);
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

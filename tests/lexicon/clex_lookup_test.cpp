@@ -185,12 +185,12 @@ TEST_F(ClexLookupTest, SuggestSkipsSegmentsThatCannotBeLoaded) {
   currentScores = &scores;
   LogCapture log;
   std::vector<std::string> seen;
-  PlatformFaultArm(PlatformOp::kOpen, 1);  // the first segment load fails
+  PlatformFaultArm(PlatformOp::kRead, 1);  // the first segment load fails
   CLex_Suggest(lex_.get(), "thx", 0, TableScorer, clex_test::CollectCandidate, &seen);
   PlatformFaultClearAll();
   EXPECT_EQ(seen, (std::vector<std::string>{"I", "a", "the", "then", "theology", "there", "to"}));
   EXPECT_EQ(log.Lines(),
-            std::vector<std::string>{"loadSeg: error opening " + std::string(lex_->path)});
+            std::vector<std::string>{"loadSeg: read error"});
   currentScores = nullptr;
 }
 

@@ -46,3 +46,28 @@ TEST(WordUsage, BucketsFallATenthOfANaturalLogAStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ranked lists: a JSON array, the most common word first; rank r counts 1 / r.
+TEST(WordUsage, RanksStandInForCounts) {
+  lexc::UsageList list = lexc::ParseRankedList(
+      "[\"Ich\",\"ist\",\"f\\u00fcr\",\"Stra\xC3\x9F" "e\",\"\\u4e2d\",\"ist\",\"sa\\\"y\"]");
+  EXPECT_EQ(list.counts.at("Ich"), 1.0);
+  EXPECT_EQ(list.foldedCounts.at("ich"), 1.0);
+  EXPECT_EQ(list.counts.at("ist"), 0.5) << "the first rank of a word listed twice";
+  EXPECT_EQ(list.counts.at("f\xFC" "r"), 1.0 / 3);
+  EXPECT_EQ(list.counts.at("Stra\xDF" "e"), 0.25);
+  EXPECT_EQ(list.counts.at("sa\"y"), 1.0 / 7);
+  ASSERT_EQ(list.rejected.size(), 1u) << "a character code page 1252 lacks";
+  EXPECT_EQ(list.rejected[0].line, 5u);
+  EXPECT_EQ(list.largest, 1.0);
+  EXPECT_EQ(lexc::UsageBucket(list, "Ich"), 255);
+  EXPECT_EQ(lexc::UsageBucket(list, "ich"), 255) << "by its lower-cased form";
+  EXPECT_EQ(lexc::UsageBucket(list, "ist"), 248);  // 255 + 10 ln(1/2), rounded
+  EXPECT_TRUE(lexc::ParseRankedList("").counts.empty());
+  EXPECT_TRUE(lexc::ParseRankedList("[\"unterminated").rejected.size() <= 1);
+  lexc::ParseRankedList("[\"\\u12");  // cut inside an escape: nothing read past the end
+}
+
+}  // namespace

@@ -189,6 +189,13 @@ run({
       { command: 'tirvak.addToUserDictionary', arguments: ['Glorbix'] });
     await first.connection.sendRequest('workspace/executeCommand',
       { command: 'tirvak.addToWorkspaceDictionary', arguments: ['Frumpet'] });
+    // A word another program adds to the shared personal dictionary counts
+    // here too, without any message from the client.
+    const u2 = await first.open('b.txt', 'Quorflax here.\n');
+    assert.deepStrictEqual(words(await first.nextDiagnostics(u2)), ['Quorflax']);
+    const added = cp.spawnSync(program, ['-p', first.personal, 'dict', 'add', first.personal, 'Quorflax']);
+    assert.strictEqual(added.status, 0, added.stderr.toString());
+    assert.deepStrictEqual(words(await first.nextDiagnostics(u2)), []);
     assert.strictEqual(await first.stop(), 0);
     // The same dictionary and workspace from a new server.
     const out = cp.spawnSync(program, ['-p', first.personal, 'list'], { input: 'Glorbix\n' }).stdout.toString();

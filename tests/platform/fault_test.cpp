@@ -72,4 +72,26 @@ TEST(PlatformFile, ReadStopsAtTheEnd) {
   EXPECT_EQ(PlatformOpenRead(dir.File("missing").c_str()), kPlatformNoFile);
 }
 
+TEST(PlatformFile, ReadAtLeavesThePositionAndStopsAtTheEnd) {
+  tirvak_test::TempDir dir;
+  std::string path = dir.File("r");
+  tirvak_test::WriteFile(path, "hello");
+  PlatformFile f = PlatformOpenRead(path.c_str());
+  ASSERT_NE(f, kPlatformNoFile);
+  char buf[16];
+  EXPECT_EQ(PlatformReadAt(f, buf, 3, 1), 3);
+  EXPECT_EQ(std::string(buf, 3), "ell");
+  EXPECT_EQ(PlatformReadAt(f, buf, sizeof buf, 3), 2) << "fewer at the end";
+  EXPECT_EQ(PlatformReadAt(f, buf, sizeof buf, 9), 0);
+  EXPECT_EQ(PlatformReadAt(f, buf, 1, -1), kPlatformBadPosition);
+  EXPECT_EQ(PlatformRead(f, buf, 2), 2) << "the position has not moved";
+  EXPECT_EQ(std::string(buf, 2), "he");
+  PlatformFaultArm(PlatformOp::kSeek, 1);
+  EXPECT_EQ(PlatformReadAt(f, buf, 1, 0), kPlatformBadPosition);
+  PlatformFaultArm(PlatformOp::kRead, 1);
+  EXPECT_EQ(PlatformReadAt(f, buf, 1, 0), -1);
+  PlatformFaultClearAll();
+  PlatformClose(f);
+}
+
 }  // namespace

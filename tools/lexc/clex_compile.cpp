@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "lexicon/clex_compound.h"
 #include "lexicon/clex_limits.h"
 #include "tools/lexc/word_list.h"
 #include "tools/lexc/word_usage.h"
@@ -303,6 +304,49 @@ std::string UsageSection(const std::vector<IndexEntry>& index, const std::vector
   return section;
 }
 
+// The compound section (described in lexicon/clex_compound.cpp).
+std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCount) {
+  std::vector<std::pair<std::string, uint8_t>> parts;
+  for (const auto& [word, places] : compounds.parts) {
+    if (places != 0 && WordProblem(word).empty()) parts.emplace_back(word, places);
+  }
+  std::sort(parts.begin(), parts.end());
+  std::vector<std::pair<std::string, uint8_t>> merged;
+  for (const auto& part : parts) {
+    if (!merged.empty() && merged.back().first == part.first) {
+      merged.back().second |= part.second;
+    } else {
+      merged.push_back(part);
+    }
+  }
+  std::string section;
+  AppendBigEndian32(&section, compounds.rules);
+  AppendBigEndian32(&section, std::clamp<uint32_t>(compounds.minLength, 1, 63));
+  AppendBigEndian32(&section, compounds.maxParts);
+  std::vector<std::pair<std::string, std::string>> patterns;
+  for (const auto& p : compounds.patterns) {
+    if (p.first.find('\0') == std::string::npos && p.second.find('\0') == std::string::npos &&
+        p.first.size() <= 63 && p.second.size() <= 63) {
+      patterns.push_back(p);
+    }
+  }
+  AppendBigEndian32(&section, static_cast<uint32_t>(patterns.size()));
+  for (const auto& [end, begin] : patterns) {
+    section += end;
+    section.push_back('\0');
+    section += begin;
+    section.push_back('\0');
+  }
+  AppendBigEndian32(&section, static_cast<uint32_t>(merged.size()));
+  for (const auto& [word, places] : merged) {
+    section.push_back(static_cast<char>(places));
+    section += word;
+    section.push_back('\0');
+  }
+  *partCount = merged.size();
+  return section;
+}
+
 }  // namespace
 
 bool ParseLanguage(const std::string& text, uint16_t* language) {
@@ -388,6 +432,11 @@ bool CompileClex(std::vector<std::string> words, const CompileOptions& options,
     std::string usage = UsageSection(index, words, *options.usage, &result->listedWords);
     result->usageBytes = usage.size() + 8;
     AppendSection(&out, kFrequencySectionId, usage);
+  }
+  if (options.compounds != nullptr) {
+    std::string compounds = CompoundSection(*options.compounds, &result->compoundParts);
+    result->compoundBytes = compounds.size() + 8;
+    AppendSection(&out, kClexCompoundSectionId, compounds);
   }
   result->tables = tables;
   return true;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lexc {
@@ -17,6 +18,16 @@ struct SuffixTables {
   std::vector<std::string> extended;  // at most 256: code 0x01 and an index byte
 };
 
+// What the compound section holds (lexicon/clex_compound.cpp): code page
+// 1252 text throughout.
+struct CompoundParts {
+  uint32_t rules = 0;      // kClexCompoundCheck... bits
+  uint32_t minLength = 3;  // the fewest characters of a part
+  uint32_t maxParts = 0;   // 0: no limit
+  std::vector<std::pair<std::string, std::string>> patterns;  // (end, begin)
+  std::vector<std::pair<std::string, uint8_t>> parts;  // word and places; any order, repeats merged
+};
+
 struct CompileOptions {
   uint16_t language = 0;  // two ASCII letters, the first in the high byte
   // Chosen to make the file small, unless the caller gives its own tables
@@ -25,6 +36,8 @@ struct CompileOptions {
   SuffixTables tables;
   // When given, a frequency section stores each word's bucket.
   const UsageList* usage = nullptr;
+  // When given, a compound section lists the parts and rules of compounds.
+  const CompoundParts* compounds = nullptr;
 };
 
 struct CompileResult {
@@ -37,6 +50,8 @@ struct CompileResult {
   std::size_t segments = 0;    // index entries that hold words of three or more
   std::size_t listedWords = 0;   // words the frequency list has (bucket above 0)
   std::size_t usageBytes = 0;    // the frequency section, header included; 0 without
+  std::size_t compoundParts = 0;   // parts in the compound section
+  std::size_t compoundBytes = 0;   // the compound section, header included; 0 without
 };
 
 // Sorts the words by unsigned bytes, drops duplicates and words that cannot

@@ -14,42 +14,11 @@ bool IsUndefinedInCp1252(unsigned char c) {
   return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    std::size_t extra;
-    uint32_t point;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      point = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      point = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      point = c & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      point = (point << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-    static const uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (point < kLeast[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
+// The characters of code page 1252's bytes 0x80 to 0x9F; 0 where it has none.
+constexpr uint32_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // One iconv conversion of a whole text; false when a character has no form
 // in the target.
@@ -72,6 +41,68 @@ bool Convert(const char* to, const char* from, std::string_view in, std::string*
 
 }  // namespace
 
+bool DecodeUtf8(std::string_view text, std::u32string* out) {
+  out->clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto c = static_cast<unsigned char>(text[i]);
+    std::size_t extra;
+    char32_t point;
+    if (c < 0x80) {
+      out->push_back(c);
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      point = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      point = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      point = c & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      point = (point << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+    static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (point < kLeast[extra] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+      return false;
+    }
+    out->push_back(point);
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string EncodeUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
 std::string WordProblem(std::string_view word) {
   if (word.empty()) return "empty";
   if (word.size() > talv_limits::kMaxWordLength) return "longer than 63 bytes in code page 1252";
@@ -85,20 +116,36 @@ std::string WordProblem(std::string_view word) {
 
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason) {
   // ASCII is the same in both, and nearly every line of an English list is
-  // ASCII: it needs no conversion, which costs a converter of its own.
+  // ASCII: it needs no conversion.
   bool ascii = true;
   for (char c : utf8) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   if (ascii) {
     cp1252->assign(utf8);
     return true;
   }
-  if (!IsValidUtf8(utf8)) {
+  std::u32string points;
+  if (!DecodeUtf8(utf8, &points)) {
     *reason = "not valid UTF-8";
     return false;
   }
-  if (!Convert("CP1252", "UTF-8", utf8, cp1252)) {
-    *reason = "holds a character that code page 1252 does not have";
-    return false;
+  // Mapped here rather than by iconv: an expanded dictionary converts
+  // millions of forms, and a converter costs more to open than a word to
+  // convert.
+  cp1252->clear();
+  for (char32_t point : points) {
+    int byte = -1;
+    if (point < 0x80 || (point >= 0xA0 && point <= 0xFF)) {
+      byte = static_cast<int>(point);
+    } else {
+      for (int b = 0x80; b < 0xA0; ++b) {
+        if (kCp1252High[b - 0x80] == point && point != 0) byte = b;
+      }
+    }
+    if (byte < 0) {
+      *reason = "holds a character that code page 1252 does not have";
+      return false;
+    }
+    cp1252->push_back(static_cast<char>(byte));
   }
   return true;
 }

@@ -29,6 +29,12 @@ struct WordList {
 // leaves undefined.
 std::string WordProblem(std::string_view cp1252);
 
+// UTF-8 to code points; false for bytes that are not UTF-8 (overlong forms
+// and surrogates included).
+bool DecodeUtf8(std::string_view text, std::u32string* out);
+// Code points to UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
+
 // UTF-8 to code page 1252; false, with the reason, for text that is not
 // UTF-8 or holds a character code page 1252 does not have.
 bool Utf8ToCp1252(std::string_view utf8, std::string* cp1252, std::string* reason);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/char_class.h"
+#include "tools/lexc/whole_file.h"
 
 namespace lexc {
 
@@ -72,6 +73,61 @@ bool ReadUsageList(const std::string& path, ListEncoding encoding, UsageList* li
     return false;
   }
   *list = ParseUsageList(text, encoding);
+  return true;
+}
+
+UsageList ParseRankedList(std::string_view json) {
+  UsageList list;
+  std::size_t rank = 0;
+  std::size_t i = 0;
+  while ((i = json.find('"', i)) != std::string_view::npos) {
+    ++i;
+    std::string utf8;
+    bool sound = true;
+    while (i < json.size() && json[i] != '"') {
+      char c = json[i++];
+      if (c != '\\') {
+        utf8.push_back(c);
+        continue;
+      }
+      if (i >= json.size()) break;
+      char e = json[i++];
+      if (e == 'u') {
+        // A character of the Basic Multilingual Plane; surrogate pairs name
+        // characters code page 1252 lacks anyway.
+        unsigned long point = i + 4 <= json.size()
+                                  ? std::strtoul(std::string(json.substr(i, 4)).c_str(), nullptr, 16)
+                                  : 0xD800;
+        i += 4;
+        if (point == 0 || (point >= 0xD800 && point <= 0xDFFF)) {
+          sound = false;
+        } else {
+          utf8 += EncodeUtf8(std::u32string(1, static_cast<char32_t>(point)));
+        }
+      } else {
+        utf8.push_back(e == 'n' ? '\n' : e == 't' ? '\t' : e);
+      }
+    }
+    ++i;  // past the closing quote
+    ++rank;
+    std::string word;
+    std::string reason = "not a word";
+    if (!sound || !DecodeListWord(utf8, ListEncoding::kUtf8, &word, &reason)) {
+      list.rejected.push_back({rank, utf8, reason});
+      continue;
+    }
+    double count = 1.0 / static_cast<double>(rank);
+    Keep(&list.counts, word, count);
+    Keep(&list.foldedCounts, Folded(word), count);
+    if (count > list.largest) list.largest = count;
+  }
+  return list;
+}
+
+bool ReadRankedList(const std::string& path, UsageList* list, std::string* error) {
+  std::string text;
+  if (!ReadWholeFile(path, &text, error)) return false;
+  *list = ParseRankedList(text);
   return true;
 }
 

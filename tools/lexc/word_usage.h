@@ -27,6 +27,15 @@ struct UsageList {
 // count. Lines without a word and a count are rejected with a reason.
 UsageList ParseUsageList(std::string_view text, ListEncoding encoding);
 
+// Parses a ranked list: a JSON array of UTF-8 strings, the most common word
+// first. Without counts the ranks stand in for them, as usage falls off in
+// text: the word of rank r counts 1 / r. Strings code page 1252 cannot hold
+// are rejected, numbered by rank.
+UsageList ParseRankedList(std::string_view json);
+
+// ParseRankedList over a file; false, with the reason, when it cannot be read.
+bool ReadRankedList(const std::string& path, UsageList* list, std::string* error);
+
 // ParseUsageList over a file; false, with the reason, when it cannot be read.
 bool ReadUsageList(const std::string& path, ListEncoding encoding, UsageList* list,
                    std::string* error);

@@ -46,8 +46,10 @@ Commands:
   compile ARGUMENTS         the lexicon compiler (tirvak compile --help)
 
 Options:
-  -d, --lang NAME|PATH          the language lexicon (default en_US): en_US, en_GB, or the
-                                names editors use (american, british, english, en, en-GB);
+  -d, --lang NAME|PATH          the language lexicon (default en_US): en_US, en_GB, es_ES,
+                                pt_PT, pt_BR, fr_FR, de_DE, nl_NL, sv_SE, da_DK, nb_NO, or
+                                the names editors use (american, british, english, en,
+                                en-GB, de, deutsch8, francais, castellano);
                                 PATH names a compressed lexicon file (its companion .TLX
                                 is used too)
   -D                            list the dictionaries there are, on standard error

@@ -411,7 +411,20 @@ void LspServer::didClose(const json& params) {
   documents_.erase(it);
 }
 
+void LspServer::refreshDictionaries() {
+  // Another program (a tirvak -a in another editor) may have added words
+  // to the personal dictionary shared with it; so may this one.
+  if (!checker_ || !checker_->refreshPersonal()) return;
+  suggestions_.clear();
+  fragments_.clear();
+  for (auto& [uri, document] : documents_) {
+    document.checked->invalidate();
+    document.pending = true;
+  }
+}
+
 bool LspServer::recheck(Document& document) {
+  refreshDictionaries();
   return checker_ && document.checked->recheck(*checker_);
 }
 
@@ -750,9 +763,9 @@ int RunLsp(const tirvak_front::Settings& settings) {
     while (!reader.waiting(0)) {
       server.flush();
       if (server.idle()) continue;
-      while (!reader.waiting(1000)) {
-        if (server.clientProcess() > 0 && kill(server.clientProcess(), 0) != 0 && errno == ESRCH) return 1;
-      }
+      if (reader.waiting(1000)) break;
+      if (server.clientProcess() > 0 && kill(server.clientProcess(), 0) != 0 && errno == ESRCH) return 1;
+      server.tick();
     }
     ReadResult result = reader.next(&body, &error);
     if (result == ReadResult::kEnd) return server.exitStatus() == 0 && server.exited() ? 0 : 1;

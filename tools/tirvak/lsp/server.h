@@ -38,6 +38,9 @@ class LspServer {
   // Work done while the client sends nothing (the suggestions not yet
   // known); true when some was done and more may be left.
   bool idle();
+  // Once a second while the client is quiet: a personal dictionary that
+  // another program changed is read again and the documents checked again.
+  void tick() { refreshDictionaries(); }
 
   bool exited() const { return exited_; }
   int exitStatus() const { return shutdown_ ? 0 : 1; }
@@ -93,6 +96,7 @@ class LspServer {
   std::string workspaceFolderFor(const std::string& uri) const;
   void loadWorkspaceWords();
   bool recheck(Document& document);
+  void refreshDictionaries();
 
   std::function<void(const std::string&)> send_;
   tirvak_front::Settings base_;
