@@ -10,6 +10,7 @@
 #include "tirvak/host.h"
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
+#include "tools/tirvak/text_lines.h"
 #include "front/plugin_checker.h"
 #include "front/line_reader.h"
 #include "front/prose_filter.h"
@@ -43,12 +44,6 @@ bool ForEachPiece(std::string_view text, Visit visit) {
 // The statuses that say a word is wrong, as a list shows them; a doubled
 // word is spelled right.
 bool IsMisspelling(int32_t status) { return status != CHECK_DOUBLED_WORD; }
-
-bool IsAscii(std::string_view line) {
-  unsigned char any = 0;
-  for (char c : line) any |= static_cast<unsigned char>(c);
-  return any < 0x80 && line.find(kPlaceholder) == std::string_view::npos;
-}
 
 bool HasDigit(const std::string& word) {
   for (char c : word) {
@@ -89,42 +84,6 @@ std::string Describe(PluginChecker& checker, const Finding& finding) {
   std::string prefix = HasDigit(finding.word) ? "misspelled, with a digit: " : "";
   return prefix + (suggestions.empty() ? "(no suggestions)" : Join(suggestions));
 }
-
-// Lines of a text as the engine reads them: decoded by the text's
-// encoding, with markup taken out by the filter of its format.
-struct TextLines {
-  TextEncoding encoding;
-  ProseFilter filter;
-
-  bool open(const Settings& settings) {
-    std::string error;
-    TextFormat format = TextFormat::kPlain;
-    if (!TextFormatNamed(settings.filter, &format)) {
-      PrintError("unknown text format " + settings.filter);
-      return false;
-    }
-    filter.setFormat(format);
-    if (encoding.open(settings.encoding, &error)) return true;
-    PrintError(error);
-    return false;
-  }
-  EngineText decode(std::string_view line, bool withPositions, LineForm* form) {
-    EngineText text = encoding.decode(line, withPositions, form);
-    filter.apply(&text);
-    return text;
-  }
-  // A line's engine text appended to out, with nothing kept for putting the
-  // line back (a list needs only the words). A line of plain ASCII, by far
-  // the most common, is its own engine text.
-  void append(std::string_view line, std::string* out, LineForm* form) {
-    if (encoding.isDefault() && IsAscii(line) && !filter.mayChange(line)) {
-      *form = LineForm::kUtf8;
-      out->append(line);
-      return;
-    }
-    *out += decode(line, /*withPositions=*/false, form).bytes;
-  }
-};
 
 bool CheckLine(PluginChecker& checker, TextLines& lines, const std::string& name, int number,
                const std::string& line, bool* reported) {
@@ -204,7 +163,10 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
   PluginChecker checker;
   if (!OpenChecker(checker, settings)) return kExitError;
   TextLines lines;
-  if (!lines.open(settings)) return kExitError;
+  if (std::string problem; !lines.open(settings, &problem)) {
+    PrintError(problem);
+    return kExitError;
+  }
   std::string error;
   for (const std::string& file : InputsOrStdin(files)) {
     LineReader reader;
@@ -267,7 +229,10 @@ int RunCheck(const Settings& settings, const FixOptions& fix, const std::vector<
   PluginChecker checker;
   if (!OpenChecker(checker, settings)) return kExitError;
   TextLines lines;
-  if (!lines.open(settings)) return kExitError;
+  if (std::string problem; !lines.open(settings, &problem)) {
+    PrintError(problem);
+    return kExitError;
+  }
   std::string error;
   bool reported = false;
   for (const std::string& file : InputsOrStdin(files)) {

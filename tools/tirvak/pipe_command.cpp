@@ -18,6 +18,7 @@
 
 #include "tirvak/talv.h"
 #include "tools/tirvak/commands.h"
+#include "tools/tirvak/text_lines.h"
 #include "front/plugin_checker.h"
 #include "front/line_reader.h"
 #include "front/prose_filter.h"
@@ -61,8 +62,7 @@ std::vector<std::size_t> WordStarts(const std::string& text) {
 
 class PipeSession {
  public:
-  PipeSession(PluginChecker& checker, TextEncoding& encoding, TextFormat format)
-      : checker_(checker), encoding_(encoding), filter_(format), startFormat_(format) {}
+  PipeSession(PluginChecker& checker, TextLines& lines) : checker_(checker), lines_(lines) {}
 
   void line(const std::string& input) {
     if (input.empty()) {
@@ -77,8 +77,8 @@ class PipeSession {
       case '#': checker_.saveOptions(); return;
       case '!': terse_ = true; return;
       case '%': terse_ = false; return;
-      case '+': filter_.setFormat(TextFormat::kTex); return;
-      case '-': filter_.setFormat(startFormat_); return;
+      case '+': lines_.filter.setFormat(TextFormat::kTex); return;
+      case '-': lines_.filter.setFormat(lines_.format); return;
       case '~': return;
       case '^': checkLine(rest, 1); return;
       default: checkLine(input, 0); return;
@@ -94,7 +94,7 @@ class PipeSession {
   // A word of a command line, in code page 1252 as the line's form says.
   bool commandWord(const std::string& word, std::string* cp1252) {
     LineForm form = LineForm::kUtf8;
-    EngineText text = encoding_.decode(Trim(word), /*withPositions=*/false, &form);
+    EngineText text = lines_.encoding.decode(Trim(word), /*withPositions=*/false, &form);
     if (text.bytes.empty() || text.bytes.find(kPlaceholder) != std::string::npos) return false;
     *cp1252 = text.bytes;
     return true;
@@ -117,8 +117,7 @@ class PipeSession {
 
   void checkLine(const std::string& line, uint32_t offsetBase) {
     LineForm form = LineForm::kUtf8;
-    EngineText text = encoding_.decode(line, /*withPositions=*/true, &form);
-    filter_.apply(&text);
+    EngineText text = lines_.decode(line, /*withPositions=*/true, &form);
     std::vector<std::pair<std::size_t, std::string>> reports;  // engine offset, line
     std::vector<Finding> findings;
     checker_.checkSentences(text.bytes, &findings);
@@ -145,20 +144,18 @@ class PipeSession {
     // nothing (its other word is the word, or the whole of a split word).
     std::string rep = finding.status != CHECK_MISSPELLED && finding.other != finding.word ? finding.other : "";
     std::vector<std::string> suggestions = checker_.suggest(finding.word, rep);
-    std::string word = encoding_.encode(finding.word, form);
+    std::string word = lines_.encoding.encode(finding.word, form);
     if (suggestions.empty()) return "# " + word + " " + std::to_string(offset) + "\n";
     std::string line = "& " + word + " " + std::to_string(suggestions.size()) + " " +
                        std::to_string(offset) + ":";
     for (std::size_t i = 0; i < suggestions.size(); ++i) {
-      line += (i == 0 ? " " : ", ") + encoding_.encode(suggestions[i], form);
+      line += (i == 0 ? " " : ", ") + lines_.encoding.encode(suggestions[i], form);
     }
     return line + "\n";
   }
 
   PluginChecker& checker_;
-  TextEncoding& encoding_;
-  ProseFilter filter_;
-  TextFormat startFormat_;
+  TextLines& lines_;
   bool terse_ = false;
 };
 
@@ -171,14 +168,13 @@ int RunPipe(const Settings& settings) {
   if (!OpenChecker(checker, settings)) return kExitError;
   std::printf("%s\n", Banner().c_str());
   std::fflush(stdout);
-  TextEncoding encoding;
+  TextLines lines;
   std::string error;
-  TextFormat format = TextFormat::kPlain;
-  if (!encoding.open(settings.encoding, &error) || !TextFormatNamed(settings.filter, &format)) {
-    PrintError(error.empty() ? "unknown text format " + settings.filter : error);
+  if (!lines.open(settings, &error)) {
+    PrintError(error);
     return kExitError;
   }
-  PipeSession session(checker, encoding, format);
+  PipeSession session(checker, lines);
   LineReader reader;
   reader.open("-", &error);
   std::string line;

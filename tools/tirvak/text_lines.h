@@ -1,0 +1,56 @@
+// Lines of a user's text as the engine reads them: decoded by the text's
+// encoding, with markup taken out by the filter of its format. list, check
+// and pipe mode read every line through one of these.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "front/prose_filter.h"
+#include "front/settings.h"
+#include "front/text_codec.h"
+#include "front/text_encoding.h"
+
+namespace tirvak_cli {
+
+struct TextLines {
+  tirvak_front::TextEncoding encoding;
+  tirvak_front::ProseFilter filter;
+  tirvak_front::TextFormat format = tirvak_front::TextFormat::kPlain;  // as the settings name it
+
+  // The settings' encoding and format; false with a message for the user.
+  bool open(const tirvak_front::Settings& settings, std::string* error) {
+    if (!tirvak_front::TextFormatNamed(settings.filter, &format)) {
+      *error = "unknown text format " + settings.filter;
+      return false;
+    }
+    filter.setFormat(format);
+    return encoding.open(settings.encoding, error);
+  }
+
+  tirvak_front::EngineText decode(std::string_view line, bool withPositions, tirvak_front::LineForm* form) {
+    tirvak_front::EngineText text = encoding.decode(line, withPositions, form);
+    filter.apply(&text);
+    return text;
+  }
+
+  // A line's engine text appended to out, with nothing kept for putting the
+  // line back (a list needs only the words). A line of plain ASCII, by far
+  // the most common, is its own engine text.
+  void append(std::string_view line, std::string* out, tirvak_front::LineForm* form) {
+    if (encoding.isDefault() && IsAscii(line) && !filter.mayChange(line)) {
+      *form = tirvak_front::LineForm::kUtf8;
+      out->append(line);
+      return;
+    }
+    *out += decode(line, /*withPositions=*/false, form).bytes;
+  }
+
+  static bool IsAscii(std::string_view line) {
+    unsigned char any = 0;
+    for (char c : line) any |= static_cast<unsigned char>(c);
+    return any < 0x80 && line.find(tirvak_front::kPlaceholder) == std::string_view::npos;
+  }
+};
+
+}  // namespace tirvak_cli
