@@ -7,8 +7,8 @@
 
 namespace tirvak_front {
 
-CheckedDocument::CheckedDocument(std::string text, const ProseFilter& filter)
-    : initial_(std::make_shared<const ProseFilter>(filter)) {
+CheckedDocument::CheckedDocument(std::string text, const ProseFilter& filter, ColumnUnit unit)
+    : initial_(std::make_shared<const ProseFilter>(filter)), unit_(unit) {
   replaceAll(std::move(text));
 }
 
@@ -53,8 +53,22 @@ void CheckedDocument::edit(std::size_t start, std::size_t end, std::string_view 
   while (oldSuffix < oldLines - prefix && starts_[oldLines - 1 - oldSuffix] > end) ++oldSuffix;
 
   text_.replace(start, end - start, replacement);
-  starts_ = LineStarts(text_);
   const std::size_t newEnd = start + replacement.size();
+  // The line starts before the edit stand and those after its end move
+  // with the text; only between them are the bytes looked at (a keystroke
+  // in a long document must not cost a pass over all of it).
+  {
+    auto kept = std::lower_bound(starts_.begin(), starts_.end(), start);
+    auto moved = std::upper_bound(kept, starts_.end(), end);
+    std::vector<uint32_t> starts;
+    starts.reserve(starts_.size() + 1);
+    starts.assign(starts_.begin(), kept);
+    for (std::size_t at = start; at <= newEnd; ++at) {
+      if (IsLineStart(text_, at)) starts.push_back(static_cast<uint32_t>(at));
+    }
+    for (; moved != starts_.end(); ++moved) starts.push_back(static_cast<uint32_t>(*moved - end + newEnd));
+    starts_ = std::move(starts);
+  }
   std::size_t newSuffix = 0;
   while (newSuffix < starts_.size() - prefix && starts_[starts_.size() - 1 - newSuffix] > newEnd) ++newSuffix;
   const std::size_t suffix = std::min(oldSuffix, newSuffix);
@@ -79,7 +93,8 @@ void CheckedDocument::edit(std::size_t start, std::size_t end, std::string_view 
 
 bool CheckedDocument::checkLine(PluginChecker& checker, uint32_t number, ProseFilter& filter, Line& line) {
   line.findings.clear();
-  EngineText engine = ToEngineText(this->line(number), /*withPositions=*/true);
+  const std::string_view text = this->line(number);
+  EngineText engine = ToEngineText(text, /*withPositions=*/true);
   filter.apply(&engine);
   std::vector<Finding> findings;
   if (!checker.checkSentences(engine.bytes, &findings, /*withAutoChanges=*/true)) return false;
@@ -88,6 +103,9 @@ bool CheckedDocument::checkLine(PluginChecker& checker, uint32_t number, ProseFi
     LineFinding placed;
     placed.start = engine.byteOffset[finding.position];
     placed.end = engine.byteOffset[to];
+    // Counted once here rather than each time the findings are sent.
+    placed.startColumn = ColumnOfByte(text, placed.start, unit_);
+    placed.endColumn = ColumnOfByte(text, placed.end, unit_);
     placed.status = finding.status;
     placed.word = std::move(finding.word);
     placed.other = std::move(finding.other);

@@ -25,6 +25,8 @@ class PluginChecker;
 struct LineFinding {
   uint32_t start = 0;  // UTF-8 byte offsets within the line
   uint32_t end = 0;
+  uint32_t startColumn = 0;  // the same as columns in the document's unit
+  uint32_t endColumn = 0;
   int32_t status = 0;
   std::string word;   // code page 1252, as the check reported them
   std::string other;
@@ -32,7 +34,8 @@ struct LineFinding {
 
 class CheckedDocument {
  public:
-  CheckedDocument(std::string text, const ProseFilter& filter);
+  // unit: how the columns of findings count (what the editor counts in).
+  CheckedDocument(std::string text, const ProseFilter& filter, ColumnUnit unit = ColumnUnit::kUtf16);
 
   const std::string& text() const { return text_; }
   const std::vector<uint32_t>& lineStarts() const { return starts_; }
@@ -81,6 +84,7 @@ class CheckedDocument {
   std::vector<Line> lines_;
   std::shared_ptr<const ProseFilter> initial_;
   std::set<std::string> ignored_;
+  ColumnUnit unit_;
   std::size_t lastChecked_ = 0;
 };
 

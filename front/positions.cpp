@@ -15,19 +15,29 @@ std::size_t LineBreakAt(std::string_view text, std::size_t at) {
   return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
 }
 
+bool IsLineStart(std::string_view text, std::size_t at) {
+  if (at == 0) return true;
+  if (at > text.size()) return false;
+  const char before = text[at - 1];
+  return before == '\n' || (before == '\r' && (at == text.size() || text[at] != '\n'));
+}
+
 std::vector<uint32_t> LineStarts(std::string_view text) {
   std::vector<uint32_t> starts{0};
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t brk = LineBreakAt(text, i);
-    if (brk == 0) {
-      // Most bytes are no line break: find the next candidate at once.
-      std::size_t next = text.find_first_of("\r\n", i);
-      if (next == std::string_view::npos) break;
-      i = next;
-      continue;
-    }
-    i += brk;
-    starts.push_back(static_cast<uint32_t>(i));
+  // The next CR and the next LF, each found by one pass of memchr: a text
+  // is mostly bytes that break no line.
+  auto find = [&](char c, std::size_t from) {
+    std::size_t at = text.find(c, from);
+    return at == std::string_view::npos ? text.size() : at;
+  };
+  std::size_t cr = find('\r', 0);
+  std::size_t lf = find('\n', 0);
+  while (cr < text.size() || lf < text.size()) {
+    const std::size_t at = std::min(cr, lf);
+    const std::size_t next = at + LineBreakAt(text, at);
+    starts.push_back(static_cast<uint32_t>(next));
+    if (cr < next) cr = find('\r', next);
+    if (lf < next) lf = find('\n', next);
   }
   return starts;
 }

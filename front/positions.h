@@ -24,6 +24,9 @@ struct TextPosition {
 // The byte offset at which each line of a text starts (the first is 0);
 // a text ending in a line break has an empty last line.
 std::vector<uint32_t> LineStarts(std::string_view text);
+// Whether a line starts at byte offset at (0 always; the end of a text
+// that ends in a line break too).
+bool IsLineStart(std::string_view text, std::size_t at);
 
 // The length of the line break at text[at] (1 or 2), 0 when none stands
 // there.

@@ -61,6 +61,9 @@ const EditCase kEdits[] = {
     {"a line removed", TextFormat::kPlain, "one\nwrods\nthree\n", 4, 10, "", 1},
     {"typing at a line's start", TextFormat::kPlain, "one\ntwo\n", 4, 4, "x", 1},
     {"CR LF made of a lone CR", TextFormat::kPlain, "one\rextar\n", 4, 4, "\n", 2},
+    {"CR LF cut in two", TextFormat::kPlain, "one\r\nextar\n", 4, 4, "wrods", 2},
+    {"CR LF made by a deletion", TextFormat::kPlain, "one\rwrods\nextar\n", 4, 9, "", 1},
+    {"a line break typed at the end", TextFormat::kPlain, "one wrods", 9, 9, "\r", 2},
     {"an edit past the end", TextFormat::kPlain, "one\n", 90, 99, "wrods", 1},
     {"an edit backwards", TextFormat::kPlain, "one two\n", 6, 2, "X", 1},
     {"a comment opened: the lines after are checked to its end", TextFormat::kHtml,
@@ -79,6 +82,7 @@ TEST_F(CheckedDocumentTest, EditsCheckOnlyWhatChanged) {
     document.edit(c.start, c.end, c.replacement);
     ASSERT_TRUE(document.recheck(*checker_));
     EXPECT_EQ(document.lastChecked(), c.checked);
+    EXPECT_EQ(document.lineStarts(), tirvak_front::LineStarts(document.text()));
     // The same findings as the edited text checked whole.
     CheckedDocument fresh(document.text(), ProseFilter(c.format));
     ASSERT_TRUE(fresh.recheck(*checker_));

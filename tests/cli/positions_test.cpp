@@ -28,6 +28,8 @@ TEST(LineStarts, EveryLineEnd) {
       {"a\r\nb\r\n", {0, 3, 6}},
       {"a\rb", {0, 2}},
       {"\r\r\n\n", {0, 1, 3, 4}},
+      {"a\r", {0, 2}},
+      {"\n\r\rb\r\n\r", {0, 1, 2, 3, 6, 7}},
   };
   for (const Case& c : cases) EXPECT_EQ(tirvak_front::LineStarts(c.text), c.starts) << c.text;
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,8 @@ using tirvak_front::PluginChecker;
 using tirvak_front::ProseFilter;
 using tirvak_front::TextFormat;
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // How many suggestions a diagnostic carries, and how many become code
@@ -32,6 +35,17 @@ constexpr std::size_t kDataSuggestions = 8;
 constexpr std::size_t kActionSuggestions = 5;
 
 std::string Quoted(const std::string& utf8) { return "\u2018" + utf8 + "\u2019"; }
+
+// A number's decimal digits in buffer (room for 16): their count.
+template <typename Number>
+std::size_t NumberText(Number value, char* buffer) {
+  return static_cast<std::size_t>(std::to_chars(buffer, buffer + 16, value).ptr - buffer);
+}
+
+void AppendNumber(std::string* out, uint32_t value) {
+  char buffer[16];
+  out->append(buffer, NumberText(value, buffer));
+}
 
 std::string ExpandHome(const std::string& path) {
   if (path.size() >= 2 && path[0] == '~' && path[1] == '/') {
@@ -164,7 +178,7 @@ void LspServer::request(const json& id, const std::string& method, const json& p
       reply(id, std::move(result));
     }
   } else if (method == "textDocument/diagnostic") {
-    send_(pullDiagnostics(id, params));
+    pullDiagnostics(id, params);
   } else {
     replyError(id, kMethodNotFound, "unknown method " + method);
   }
@@ -374,7 +388,8 @@ void LspServer::didOpen(const json& params) {
   const std::string uri = item.at("uri").get<std::string>();
   Document document;
   document.languageId = item.value("languageId", "plaintext");
-  document.checked = std::make_unique<CheckedDocument>(item.at("text").get<std::string>(), filterFor(document.languageId));
+  document.checked =
+      std::make_unique<CheckedDocument>(item.at("text").get<std::string>(), filterFor(document.languageId), unit_);
   PathOfUri(uri, &document.path);
   document.pending = true;
   documents_[uri] = std::move(document);
@@ -485,28 +500,36 @@ std::vector<Diagnostic> LspServer::diagnostics(Document& document, const TextRan
   const CheckedDocument& checked = *document.checked;
   checked.forEachFinding([&](uint32_t line, const LineFinding& finding) {
     if (within != nullptr && (line < within->start.line || line > within->end.line)) return;
-    std::string_view text = checked.line(line);
     Diagnostic d;
-    d.range.start = {line, tirvak_front::ColumnOfByte(text, finding.start, unit_)};
-    d.range.end = {line, tirvak_front::ColumnOfByte(text, finding.end, unit_)};
+    d.range.start = {line, finding.startColumn};
+    d.range.end = {line, finding.endColumn};
     describe(finding, &d, /*compute=*/true);
     out.push_back(std::move(d));
   });
   return out;
 }
 
-std::string LspServer::diagnosticsJson(Document& document, bool* complete) {
-  // Built as text: a long document's diagnostics are sent after every
-  // edit, and most of each one (its message and data) is the same every
-  // time, kept by the finding it describes.
+void LspServer::appendDiagnostics(Document& document, std::string* out, bool* complete) {
+  // Built as text straight into the message: a long document's diagnostics
+  // are sent after every edit, and most of each one (its code, message and
+  // data) is the same every time, kept by the finding it describes. What
+  // is left to write is numbers.
   recheck(document);
   *complete = true;
-  std::string out = "[";
-  const std::string severity = std::to_string(settings_.severity);
+  out->push_back('[');
+  bool first = true;
+  char severity[16];
+  const std::size_t severityLength = NumberText(settings_.severity, severity);
   const CheckedDocument& checked = *document.checked;
   checked.forEachFinding([&](uint32_t line, const LineFinding& finding) {
-    std::string key = std::to_string(finding.status) + '\0' + finding.word + '\0' + finding.other;
-    auto it = fragments_.find(key);
+    fragmentKey_.clear();
+    char number[16];
+    fragmentKey_.append(number, NumberText(finding.status, number));
+    fragmentKey_ += '\0';
+    fragmentKey_ += finding.word;
+    fragmentKey_ += '\0';
+    fragmentKey_ += finding.other;
+    auto it = fragments_.find(fragmentKey_);
     std::string fragment;
     if (it == fragments_.end()) {
       Diagnostic d;
@@ -516,28 +539,43 @@ std::string LspServer::diagnosticsJson(Document& document, bool* complete) {
       fragment = body.dump(-1, ' ', false, json::error_handler_t::replace);
       fragment = fragment.substr(1, fragment.size() - 2);
       if (whole) {
-        fragments_.emplace(std::move(key), fragment);
+        it = fragments_.emplace(fragmentKey_, std::move(fragment)).first;
       } else {
         *complete = false;
       }
     }
     const std::string& inner = it == fragments_.end() ? fragment : it->second;
-    std::string_view text = checked.line(line);
-    const std::string number = std::to_string(line);
-    if (out.size() > 1) out += ',';
-    out += R"({"range":{"start":{"line":)" + number + R"(,"character":)" +
-           std::to_string(tirvak_front::ColumnOfByte(text, finding.start, unit_)) + R"(},"end":{"line":)" + number +
-           R"(,"character":)" + std::to_string(tirvak_front::ColumnOfByte(text, finding.end, unit_)) +
-           R"(}},"severity":)" + severity + R"(,"source":"tirvak",)" + inner + "}";
+    const std::size_t lineLength = NumberText(line, number);
+    if (!first) out->push_back(',');
+    first = false;
+    out->append(R"({"range":{"start":{"line":)"sv);
+    out->append(number, lineLength);
+    out->append(R"(,"character":)"sv);
+    AppendNumber(out, finding.startColumn);
+    out->append(R"(},"end":{"line":)"sv);
+    out->append(number, lineLength);
+    out->append(R"(,"character":)"sv);
+    AppendNumber(out, finding.endColumn);
+    out->append(R"(}},"severity":)"sv);
+    out->append(severity, severityLength);
+    out->append(R"(,"source":"tirvak",)"sv);
+    out->append(inner);
+    out->push_back('}');
   });
-  return out + "]";
+  out->push_back(']');
 }
 
 void LspServer::publish(const std::string& uri, Document& document) {
+  // One buffer, kept from one message to the next: its pages stay mapped.
+  std::string& message = outgoing_;
+  message.clear();
+  message += R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)";
+  message += json(uri).dump(-1, ' ', false, json::error_handler_t::replace);
+  message += R"(,"diagnostics":)";
   bool complete = true;
-  std::string items = diagnosticsJson(document, &complete);
-  send_(R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"uri":)" +
-        json(uri).dump(-1, ' ', false, json::error_handler_t::replace) + R"(,"diagnostics":)" + items + "}}");
+  appendDiagnostics(document, &message, &complete);
+  message += "}}";
+  send_(message);
   document.pending = false;
   document.incomplete = !complete;
 }
@@ -597,17 +635,24 @@ bool LspServer::idle() {
   return false;
 }
 
-std::string LspServer::pullDiagnostics(const json& id, const json& params) {
+void LspServer::pullDiagnostics(const json& id, const json& params) {
   const std::string uri = params.at("textDocument").at("uri").get<std::string>();
-  std::string items = "[]";
+  std::string& message = outgoing_;
+  message.clear();
+  message += R"({"jsonrpc":"2.0","id":)";
+  message += id.dump();
+  message += R"(,"result":{"kind":"full","items":)";
   auto it = documents_.find(uri);
   if (it != documents_.end()) {
     bool complete = true;
-    items = diagnosticsJson(it->second, &complete);
+    appendDiagnostics(it->second, &message, &complete);
     it->second.pending = false;
     it->second.incomplete = !complete;
+  } else {
+    message += "[]";
   }
-  return R"({"jsonrpc":"2.0","id":)" + id.dump() + R"(,"result":{"kind":"full","items":)" + items + "}}";
+  message += "}}";
+  send_(message);
 }
 
 json LspServer::codeActions(const json& params) {
@@ -750,6 +795,7 @@ json LspServer::executeCommand(const json& params, bool* failed, std::string* er
 int RunLsp(const tirvak_front::Settings& settings) {
   // A client that goes away mid-write must not kill the server unheard.
   signal(SIGPIPE, SIG_IGN);
+  WidenPipe(STDOUT_FILENO);
   bool writable = true;
   LspServer server(settings, [&](const std::string& message) {
     if (writable) writable = WriteMessage(STDOUT_FILENO, message);

@@ -75,7 +75,7 @@ class LspServer {
   void didClose(const json& params);
   json codeActions(const json& params);
   json executeCommand(const json& params, bool* failed, std::string* error);
-  std::string pullDiagnostics(const json& id, const json& params);
+  void pullDiagnostics(const json& id, const json& params);
   void changeSettings(const ClientSettings& settings);
   void askConfiguration();
 
@@ -87,8 +87,9 @@ class LspServer {
   // The diagnostics of the lines a range spans (every line: null), with
   // all their suggestions.
   std::vector<Diagnostic> diagnostics(Document& document, const TextRange* within);
-  // The JSON array of a document's diagnostics, with the suggestions known.
-  std::string diagnosticsJson(Document& document, bool* complete);
+  // Appends the JSON array of a document's diagnostics, with the
+  // suggestions known; *complete tells whether every one was.
+  void appendDiagnostics(Document& document, std::string* out, bool* complete);
   const std::vector<std::string>* suggestionsFor(const std::string& word, const std::string& rep, bool compute);
   void publish(const std::string& uri, Document& document);
   void refresh();
@@ -112,6 +113,8 @@ class LspServer {
   // The JSON of a finding's code, message and data, by its status, word and
   // other word; only those with their suggestions.
   std::unordered_map<std::string, std::string> fragments_;
+  std::string fragmentKey_;  // the key of one, built in place
+  std::string outgoing_;     // the diagnostics' message, built in place
   std::map<int64_t, std::string> pendingRequests_;  // our requests to the client, by id
   int64_t nextRequest_ = 1;
   int clientProcess_ = 0;

@@ -1,6 +1,8 @@
 #include "tools/tirvak/lsp/transport.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -126,14 +128,37 @@ ReadResult MessageReader::next(std::string* body, std::string* error) {
   return ReadResult::kMessage;
 }
 
+void WidenPipe(int fd) {
+#ifdef F_SETPIPE_SZ
+  // Fails for anything but a pipe, and past the system's limit: the
+  // default stays, which only costs time.
+  fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+#else
+  (void)fd;
+#endif
+}
+
 bool WriteMessage(int fd, const std::string& body) {
-  std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-  std::size_t done = 0;
-  while (done < frame.size()) {
-    ssize_t wrote = write(fd, frame.data() + done, frame.size() - done);
+  // The header and the body go out together without copying the body: a
+  // long document's diagnostics are most of a megabyte.
+  const std::string header = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  iovec parts[2] = {{const_cast<char*>(header.data()), header.size()}, {const_cast<char*>(body.data()), body.size()}};
+  iovec* part = parts;
+  int count = 2;
+  while (count > 0) {
+    ssize_t wrote = writev(fd, part, count);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
+    auto done = static_cast<std::size_t>(wrote);
+    while (count > 0 && done >= part->iov_len) {
+      done -= part->iov_len;
+      ++part;
+      --count;
+    }
+    if (count > 0) {
+      part->iov_base = static_cast<char*>(part->iov_base) + done;
+      part->iov_len -= done;
+    }
   }
   return true;
 }
