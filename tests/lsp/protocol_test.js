@@ -127,7 +127,7 @@ run({
     const client = new Client({ capabilities: { textDocument: { codeAction: { codeActionLiteralSupport: { codeActionKind: { valueSet: ['quickfix'] } } } } } });
     const result = await client.initialize();
     assert.deepStrictEqual(result.capabilities.executeCommandProvider.commands.sort(),
-      ['tirvak.addToUserDictionary', 'tirvak.addToWorkspaceDictionary', 'tirvak.ignoreInDocument']);
+      ['tirvak.addToUserDictionary', 'tirvak.addToWorkspaceDictionary', 'tirvak.ignoreInDocument', 'tirvak.replace']);
     const a = await client.open('a.txt', 'Tirvakish is wrods.\nMore wrods and zorbleflap.\n');
     const b = await client.open('b.txt', 'Another Tirvakish line.\n');
     let da = await client.nextDiagnostics(a);
@@ -177,7 +177,59 @@ run({
     await assert.rejects(client.connection.sendRequest('workspace/executeCommand',
       { command: 'tirvak.addToUserDictionary', arguments: ['two words'] }));
     assert.strictEqual(await client.stop(), 0);
+  },
 
+  async 'a client without code action literals gets every fix as a command; replacements come back as workspace/applyEdit'() {
+    const client = new Client({ capabilities: { workspace: { applyEdit: true } } });
+    const applied = [];
+    client.connection.onRequest('workspace/applyEdit', (params) => { applied.push(params); return { applied: true }; });
+    await client.initialize();
+    const uri = await client.open('a.txt', 'It is is wrods.\n');
+    const d = await client.nextDiagnostics(uri);
+    assert.deepStrictEqual(d.map((x) => x.code), ['doubled-word', 'misspelled']);
+    const fixes = async (diagnostic) => {
+      const actions = await client.connection.sendRequest('textDocument/codeAction', {
+        textDocument: { uri }, range: diagnostic.range, context: { diagnostics: [diagnostic] },
+      });
+      // Commands only: a title, a command name and its arguments.
+      for (const a of actions) assert.deepStrictEqual(Object.keys(a).sort(), ['arguments', 'command', 'title']);
+      return actions;
+    };
+    const cases = [
+      // diagnostic, the first command's title, the edit it makes
+      [d[1], 'Replace with \u2018' + d[1].data.suggestions[0] + '\u2019', { range: d[1].range, newText: d[1].data.suggestions[0] }],
+      [d[0], 'Remove the doubled \u2018is\u2019',
+        { range: { start: { line: 0, character: 5 }, end: { line: 0, character: 8 } }, newText: '' }],
+    ];
+    for (const [diagnostic, title, change] of cases) {
+      const first = (await fixes(diagnostic))[0];
+      assert.strictEqual(first.title, title);
+      assert.strictEqual(first.command, 'tirvak.replace');
+      applied.length = 0;
+      assert.strictEqual(await client.connection.sendRequest('workspace/executeCommand', first), null);
+      while (applied.length === 0) await new Promise((r) => setTimeout(r, 10));
+      assert.deepStrictEqual(applied[0].edit, { changes: { [uri]: [change] } });
+    }
+    const misspelled = (await fixes(d[1])).map((a) => a.command);
+    assert.deepStrictEqual(misspelled.slice(-3), ['tirvak.addToUserDictionary', 'tirvak.addToWorkspaceDictionary', 'tirvak.ignoreInDocument']);
+    assert.strictEqual(misspelled.filter((c) => c === 'tirvak.replace').length, Math.min(5, d[1].data.suggestions.length));
+    // Arguments of the wrong kind fail.
+    for (const args of [[uri], [uri, 'no range', 'x'], [uri, d[1].range, 7]]) {
+      await assert.rejects(client.connection.sendRequest('workspace/executeCommand', { command: 'tirvak.replace', arguments: args }));
+    }
+    assert.strictEqual(await client.stop(), 0);
+
+    // A client that cannot apply edits gets the three commands alone.
+    const plain = new Client();
+    await plain.initialize();
+    const p = await plain.open('a.txt', 'wrods\n');
+    const pd = await plain.nextDiagnostics(p);
+    const actions = await plain.connection.sendRequest('textDocument/codeAction', {
+      textDocument: { uri: p }, range: pd[0].range, context: { diagnostics: [pd[0]] },
+    });
+    assert.deepStrictEqual(actions.map((a) => a.command),
+      ['tirvak.addToUserDictionary', 'tirvak.addToWorkspaceDictionary', 'tirvak.ignoreInDocument']);
+    assert.strictEqual(await plain.stop(), 0);
   },
 
   async 'words added by the server last: a new session sees them'() {

@@ -64,6 +64,8 @@ ClientAbilities AbilitiesFromJson(const json& capabilities) {
   abilities.configuration = configuration != nullptr && *configuration == true;
   abilities.codeActionLiterals =
       Path(capabilities, {"textDocument", "codeAction", "codeActionLiteralSupport"}) != nullptr;
+  const json* applyEdit = Path(capabilities, {"workspace", "applyEdit"});
+  abilities.applyEdit = applyEdit != nullptr && *applyEdit == true;
   return abilities;
 }
 

@@ -36,6 +36,10 @@ inline constexpr int kSeverityHint = 4;
 inline constexpr const char* kAddToUserDictionary = "tirvak.addToUserDictionary";
 inline constexpr const char* kAddToWorkspaceDictionary = "tirvak.addToWorkspaceDictionary";
 inline constexpr const char* kIgnoreInDocument = "tirvak.ignoreInDocument";
+// A replacement for a client that takes commands only: the server sends it
+// back as workspace/applyEdit. Arguments: the document's URI, the range and
+// the new text.
+inline constexpr const char* kReplaceText = "tirvak.replace";
 
 using tirvak_front::TextPosition;
 
@@ -63,6 +67,7 @@ struct ClientAbilities {
   bool diagnosticRefresh = false;   // workspace.diagnostics.refreshSupport
   bool configuration = false;       // workspace.configuration
   bool codeActionLiterals = false;  // textDocument.codeAction.codeActionLiteralSupport
+  bool applyEdit = false;           // workspace.applyEdit
 };
 ClientAbilities AbilitiesFromJson(const json& capabilities);
 

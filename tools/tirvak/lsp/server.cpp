@@ -36,6 +36,11 @@ constexpr std::size_t kActionSuggestions = 5;
 
 std::string Quoted(const std::string& utf8) { return "\u2018" + utf8 + "\u2019"; }
 
+// A WorkspaceEdit of one change in one document.
+json EditJson(const std::string& uri, const TextRange& range, const std::string& text) {
+  return {{"changes", {{uri, json::array({{{"range", ToJson(range)}, {"newText", text}}})}}}};
+}
+
 // A number's decimal digits in buffer (room for 16): their count.
 template <typename Number>
 std::size_t NumberText(Number value, char* buffer) {
@@ -311,7 +316,7 @@ json LspServer::initialize(const json& params) {
       {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
       {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
       {"executeCommandProvider",
-       {{"commands", {kAddToUserDictionary, kAddToWorkspaceDictionary, kIgnoreInDocument}}}},
+       {{"commands", {kAddToUserDictionary, kAddToWorkspaceDictionary, kIgnoreInDocument, kReplaceText}}}},
       {"workspace", {{"workspaceFolders", {{"supported", true}, {"changeNotifications", true}}}}},
   };
   if (abilities_.pullDiagnostics) {
@@ -682,11 +687,21 @@ json LspServer::codeActions(const json& params) {
         actions.push_back(std::move(call));  // a client of old takes commands only
       }
     };
+    // A replacement is an edit in the action itself; a client of old gets
+    // a command that the server turns into workspace/applyEdit.
+    auto replacement = [&](const std::string& title, const TextRange& range, const std::string& text,
+                           bool preferred) {
+      if (abilities_.codeActionLiterals) {
+        json body = {{"edit", EditJson(uri, range, text)}};
+        if (preferred) body["isPreferred"] = true;
+        action(title, std::move(body));
+      } else if (abilities_.applyEdit) {
+        actions.push_back(
+            {{"title", title}, {"command", kReplaceText}, {"arguments", json::array({uri, ToJson(range), text})}});
+      }
+    };
     for (std::size_t k = 0; k < d.suggestions.size() && k < kActionSuggestions; ++k) {
-      json edit = {{"changes", {{uri, json::array({{{"range", ToJson(d.range)}, {"newText", d.suggestions[k]}}})}}}};
-      json body = {{"edit", std::move(edit)}};
-      if (k == 0) body["isPreferred"] = true;
-      if (abilities_.codeActionLiterals) action("Replace with " + Quoted(d.suggestions[k]), std::move(body));
+      replacement("Replace with " + Quoted(d.suggestions[k]), d.range, d.suggestions[k], k == 0);
     }
     if (d.code == "doubled-word") {
       // The second word goes, with the blanks before it.
@@ -694,8 +709,7 @@ json LspServer::codeActions(const json& params) {
       std::size_t start = tirvak_front::ByteOfColumn(line, d.range.start.column, unit_);
       while (start > 0 && (line[start - 1] == ' ' || line[start - 1] == '\t')) --start;
       TextRange removed{{d.range.start.line, tirvak_front::ColumnOfByte(line, start, unit_)}, d.range.end};
-      json edit = {{"changes", {{uri, json::array({{{"range", ToJson(removed)}, {"newText", ""}}})}}}};
-      if (abilities_.codeActionLiterals) action("Remove the doubled " + Quoted(d.word), {{"edit", std::move(edit)}, {"isPreferred", true}});
+      replacement("Remove the doubled " + Quoted(d.word), removed, "", true);
       continue;
     }
     command("Add " + Quoted(d.word) + " to the user dictionary", kAddToUserDictionary, json::array({d.word}));
@@ -743,6 +757,23 @@ json LspServer::executeCommand(const json& params, bool* failed, std::string* er
     return arguments[k].get<std::string>();
   };
   *failed = true;
+  if (name == kReplaceText) {
+    if (!abilities_.applyEdit) {
+      *error = "the client applies no edits the server sends";
+      return nullptr;
+    }
+    const std::string uri = argument(0);
+    const TextRange range = RangeFromJson(arguments.at(1));
+    const std::string text = argument(2);
+    int64_t id = nextRequest_++;
+    pendingRequests_[id] = "workspace/applyEdit";
+    sendJson({{"jsonrpc", "2.0"},
+              {"id", id},
+              {"method", "workspace/applyEdit"},
+              {"params", {{"label", "tirvak"}, {"edit", EditJson(uri, range, text)}}}});
+    *failed = false;
+    return nullptr;
+  }
   if (name != kAddToUserDictionary && name != kAddToWorkspaceDictionary && name != kIgnoreInDocument) {
     *error = "unknown command " + name;
     return nullptr;
