@@ -89,6 +89,10 @@ async function session(command, args, cwd, capabilities = {}) {
     new rpc.StreamMessageReader(child.stdout), new rpc.StreamMessageWriter(child.stdin));
   const waiting = new Map();
   const settling = new Map();
+  // When the last bytes came from the server: the time a message was whole
+  // on the client's side, before the client library parsed it.
+  let lastBytes = 0n;
+  child.stdout.prependListener('data', () => { lastBytes = process.hrtime.bigint(); });
   // tirvak sends diagnostics at once with the suggestions it knows, and
   // again when it has the rest.
   const whole = (ds) => ds.every((d) => !d.data || !('word' in d.data) || d.data.suggestions);
@@ -96,7 +100,7 @@ async function session(command, args, cwd, capabilities = {}) {
     const w = waiting.get(params.uri);
     if (w) {
       waiting.delete(params.uri);
-      w(params.diagnostics.length);
+      w(params.diagnostics.length, lastBytes);
     }
     const s = settling.get(params.uri);
     if (s && whole(params.diagnostics)) {
@@ -118,29 +122,33 @@ async function session(command, args, cwd, capabilities = {}) {
   // A server that says nothing within two minutes is given up on.
   const next = (uri) => new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error('no diagnostics for ' + uri + ' within 120 s')), 120000);
-    waiting.set(uri, (n) => { clearTimeout(timer); resolve(n); });
+    waiting.set(uri, (n, received) => { clearTimeout(timer); resolve({ n, received }); });
+  });
+  const settle = (uri) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error('no whole diagnostics for ' + uri)), 300000);
+    settling.set(uri, () => { clearTimeout(timer); resolve(); });
   });
   return {
     child,
     async open(uri, languageId, text) {
       const done = next(uri);
-      const settled = new Promise((resolve, reject) => {
-        const timer = setTimeout(() => reject(new Error('no whole diagnostics for ' + uri)), 300000);
-        settling.set(uri, () => { clearTimeout(timer); resolve(); });
-      });
+      const settled = settle(uri);
       const start = process.hrtime.bigint();
       const cpu = cpuMs(child.pid);
       texts.set(uri, text);
       connection.sendNotification('textDocument/didOpen', { textDocument: { uri, languageId, version: 1, text } });
-      const count = await done;
+      const { n: count, received } = await done;
       const ms = Number(process.hrtime.bigint() - start) / 1e6;
       const cpuUsed = cpuMs(child.pid) - cpu;
       await settled;
       const settledMs = Number(process.hrtime.bigint() - start) / 1e6;
-      return { ms, count, settledMs, cpu: cpuUsed };
+      return { ms, received: Number(received - start) / 1e6, count, settledMs, cpu: cpuUsed };
     },
     async edit(uri, version, line, character, text) {
       const done = next(uri);
+      // The next edit waits until the server has sent the suggestions it
+      // finds after this one, so that each is timed from a quiet server.
+      const settled = settle(uri);
       const start = process.hrtime.bigint();
       const cpu = cpuMs(child.pid);
       let change = { range: { start: { line, character }, end: { line, character } }, text };
@@ -151,8 +159,12 @@ async function session(command, args, cwd, capabilities = {}) {
         change = { text: texts.get(uri) };
       }
       connection.sendNotification('textDocument/didChange', { textDocument: { uri, version }, contentChanges: [change] });
-      await done;
-      return { ms: Number(process.hrtime.bigint() - start) / 1e6, cpu: cpuMs(child.pid) - cpu };
+      const { received } = await done;
+      const result = { ms: Number(process.hrtime.bigint() - start) / 1e6, received: Number(received - start) / 1e6,
+                       cpu: cpuMs(child.pid) - cpu };
+      await settled;
+      await new Promise((resolve) => setTimeout(resolve, 20));
+      return result;
     },
     async close() {
       await connection.sendRequest('shutdown').catch(() => {});
@@ -174,22 +186,27 @@ async function measure(name, start, files, base) {
     const first = await s.open(base + '/first-' + kind, languageId, text);
     const opens = [];
     const openCpu = [];
+    const openReceived = [];
     let count = 0;
     for (let i = 0; i < 3; i++) {
       const r = await s.open(base + '/' + kind + i, languageId, text);
       opens.push(r.ms);
       openCpu.push(r.cpu);
+      openReceived.push(r.received);
       count = r.count;
     }
     const edits = [];
     const editCpu = [];
+    const editReceived = [];
     for (let i = 0; i < 9; i++) {
       const r = await s.edit(base + '/' + kind + '0', i + 2, Math.floor(kLines / 2) + i, 3, 'x');
       edits.push(r.ms);
       editCpu.push(r.cpu);
+      editReceived.push(r.received);
     }
     row[kind] = { first: first.ms, settled: first.settledMs, open: median(opens), openCpu: median(openCpu),
-                  edit: median(edits), editCpu: median(editCpu), diagnostics: count };
+                  openReceived: median(openReceived), edit: median(edits), editCpu: median(editCpu),
+                  editReceived: median(editReceived), diagnostics: count };
   }
   // Memory: ten more copies of the Markdown file.
   const text = files[0][2];
@@ -249,6 +266,12 @@ async function main() {
     console.log(r.name.padEnd(26) + pair(r.markdown.open, r.markdown.openCpu) + pair(r.markdown.edit, r.markdown.editCpu) +
                 pair(r.cpp.open, r.cpp.openCpu) + pair(r.cpp.edit, r.cpp.editCpu) +
                 (r.markdown.diagnostics + '/' + r.cpp.diagnostics).padStart(20) + (r.perDocument.toFixed(2) + ' x size').padStart(21));
+  }
+  console.log('the same, wall until the last byte came (before the client library parsed the message)');
+  for (const r of rows) {
+    console.log(r.name.padEnd(26) + r.markdown.openReceived.toFixed(1).padStart(16) + r.markdown.editReceived.toFixed(1).padStart(16) +
+                (r.cpp.openReceived === undefined ? NaN : r.cpp.openReceived).toFixed(1).padStart(16) +
+                (r.cpp.editReceived === undefined ? NaN : r.cpp.editReceived).toFixed(1).padStart(16));
   }
   for (const r of rows) {
     console.log(r.name + ': first open ' + r.markdown.first.toFixed(0) + ' ms to diagnostics, ' + r.markdown.settled.toFixed(0) +

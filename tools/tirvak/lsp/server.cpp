@@ -834,11 +834,21 @@ int RunLsp(const tirvak_front::Settings& settings) {
   MessageReader reader(STDIN_FILENO);
   std::string body;
   std::string error;
+  // How long the client must be quiet before suggestions are looked for:
+  // while someone types, each keystroke's diagnostics go out alone, not
+  // followed at once by the whole document again, which the client would
+  // have to read before the next keystroke's.
+  constexpr int kQuietMs = 50;
   for (;;) {
     // While no message waits, what edits left is checked; and the server
     // ends with the client's process.
+    bool rested = false;
     while (!reader.waiting(0)) {
       server.flush();
+      if (!rested) {
+        rested = true;
+        if (reader.waiting(kQuietMs)) break;
+      }
       if (server.idle()) continue;
       if (reader.waiting(1000)) break;
       if (server.clientProcess() > 0 && kill(server.clientProcess(), 0) != 0 && errno == ESRCH) return 1;
