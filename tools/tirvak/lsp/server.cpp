@@ -826,6 +826,7 @@ json LspServer::executeCommand(const json& params, bool* failed, std::string* er
 int RunLsp(const tirvak_front::Settings& settings) {
   // A client that goes away mid-write must not kill the server unheard.
   signal(SIGPIPE, SIG_IGN);
+  WidenPipe(STDIN_FILENO);  // a document opened comes whole too
   WidenPipe(STDOUT_FILENO);
   bool writable = true;
   LspServer server(settings, [&](const std::string& message) {

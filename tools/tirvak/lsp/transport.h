@@ -44,10 +44,10 @@ class MessageReader {
   bool ended_ = false;
 };
 
-// Makes a pipe to the client hold a megabyte, as a long document's
-// diagnostics take: with the 64 KB of a pipe by default, the server writes
-// them in turns with the client's reads, each turn waiting for the other
-// process to be scheduled.
+// Makes a pipe to or from the client hold a megabyte, as a long document
+// and its diagnostics take: with the 64 KB of a pipe by default, one side
+// writes them in turns with the other's reads, each turn waiting for the
+// other process to be scheduled.
 void WidenPipe(int fd);
 
 // Writes one message with its header to fd; false when it cannot (the
