@@ -36,6 +36,27 @@ constexpr std::size_t kActionSuggestions = 5;
 
 std::string Quoted(const std::string& utf8) { return "\u2018" + utf8 + "\u2019"; }
 
+// Whether the diagnostic of a finding carries suggestions looked up for
+// its word (and the other word they are looked up with), as describe()
+// gives them, rather than the one the finding names.
+bool LooksUpSuggestions(const LineFinding& finding, std::string* other) {
+  other->clear();
+  switch (finding.status) {
+    case CHECK_DOUBLED_WORD:
+    case CHECK_AUTO_CHANGE:
+    case CHECK_UNCAPPED:
+    case CHECK_MIXED_CASE:
+      return false;
+    case CHECK_CONDITIONAL_CHANGE:
+      *other = finding.other;
+      return true;
+    default:
+      // Not for a word that differs from the one it should be only in case.
+      return finding.other == finding.word ||
+             tirvak_front::LowerCp1252(finding.other) != tirvak_front::LowerCp1252(finding.word);
+  }
+}
+
 // A WorkspaceEdit of one change in one document.
 json EditJson(const std::string& uri, const TextRange& range, const std::string& text) {
   return {{"changes", {{uri, json::array({{{"range", ToJson(range)}, {"newText", text}}})}}}};
@@ -617,15 +638,14 @@ bool LspServer::idle() {
     if (!document.incomplete) continue;
     int found = 0;
     bool missing = false;
+    std::string other;
     document.checked->forEachFinding([&](uint32_t, const LineFinding& finding) {
-      if (missing) return;
-      Diagnostic d;
-      if (describe(finding, &d, /*compute=*/false)) return;
+      if (missing || !LooksUpSuggestions(finding, &other) || suggestionsFor(finding.word, other, false)) return;
       if (found == kWordsPerTurn) {
         missing = true;
         return;
       }
-      describe(finding, &d, /*compute=*/true);
+      suggestionsFor(finding.word, other, /*compute=*/true);
       ++found;
     });
     if (missing) return true;
