@@ -17,11 +17,12 @@ struct HunspellWords {
   std::vector<std::string> outside;  // forms it cannot hold, and why: "form: reason"
   DictionaryStats stats;
   // When the dictionary makes compounds: their parts and rules. Join
-  // patterns that name flags or a replacement are left out, and so are
-  // COMPOUNDRULE lines.
+  // patterns with a replacement or an end of "0", and patterns and
+  // COMPOUNDRULE lines that need more than 32 distinct flags, are left out.
   bool hasCompounds = false;
   CompoundParts compounds;
   std::size_t patternsLeftOut = 0;
+  std::size_t rulesLeftOut = 0;
 };
 
 // Reads DIC and AFF and lists their forms. False, with the reason, when a
