@@ -23,10 +23,10 @@
 //   then        blocks to the section's end, each an id, a length L and L
 //               bytes; a reader skips the ids it does not know:
 //     "PFLG"    the parts' flags, bits of 32-bit masks: 4 C; C pairs of
-//               masks (the flags of the stems that are the part unaffixed,
-//               and the stem flags of every form that is the part); 4 K;
-//               K entries of a part's number (4, ascending) and the number
-//               of its pair of masks (2)
+//               masks, numbered from 1 (the flags of the stems that are
+//               the part unaffixed, and the stem flags of every form that
+//               is the part); then for each part, in order, the number of
+//               its pair (2), 0 for none
 //     "FPAT"    join patterns with flags: 4 count; each an end and a begin
 //               string as above and two bytes, a flag (bit + 1) the first
 //               part's stem must have and one the second part's must have,
@@ -64,8 +64,7 @@
 struct ClexCompoundExtras {
   uint32_t combosAt;
   uint32_t comboCount;
-  uint32_t flagEntriesAt;
-  uint32_t flagEntryCount;
+  uint32_t comboNumbersAt;  // one per part
   uint32_t flaggedPatternsAt;
   uint32_t flaggedPatternCount;
   uint32_t rulesAt;
@@ -123,7 +122,7 @@ bool Unusable(CLex* lex, const char* why) {
   return false;
 }
 
-constexpr std::size_t kFlagEntrySize = 6;
+constexpr std::size_t kComboNumberSize = 2;
 constexpr std::size_t kComboSize = 8;
 
 uint32_t Offset(const CLex* lex, const uint8_t* at) {
@@ -156,22 +155,18 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
       if (x->comboCount != 0) return (*why = "a block is repeated", false);
       if (count > b.Remaining() / kComboSize) return false;
       x->combosAt = Offset(lex, b.at);
-      x->comboCount = count;
       b.at += count * kComboSize;
-      uint32_t entries;
-      if (!TakeNumber(&b, &entries) || entries > b.Remaining() / kFlagEntrySize) return false;
-      x->flagEntriesAt = Offset(lex, b.at);
-      for (uint32_t k = 0; k < entries; ++k) {
-        const uint8_t* e = nullptr;
-        if (!b.Take(kFlagEntrySize, &e)) return false;
-        uint32_t part = ClexBigEndian32(e);
-        uint32_t combo = (static_cast<uint32_t>(e[4]) << 8) | e[5];
-        uint32_t previous = k == 0 ? 0 : ClexBigEndian32(e - kFlagEntrySize);
-        if (part >= lex->compoundCount || combo >= count || (k > 0 && part <= previous)) {
-          return (*why = "the parts' flags are out of order or range", false);
+      if (b.Remaining() != kComboNumberSize * lex->compoundCount) {
+        return (*why = "the parts' flags do not match the parts", false);
+      }
+      x->comboNumbersAt = Offset(lex, b.at);
+      for (uint32_t k = 0; k < lex->compoundCount; ++k) {
+        const uint8_t* n = b.at + kComboNumberSize * k;
+        if (((static_cast<uint32_t>(n[0]) << 8) | n[1]) > count) {
+          return (*why = "a part's flags are out of range", false);
         }
       }
-      x->flagEntryCount = entries;
+      x->comboCount = count;
     } else if (id == kClexCompoundFlaggedPatternsBlock) {
       if (x->flaggedPatternCount != 0) return (*why = "a block is repeated", false);
       x->flaggedPatternsAt = Offset(lex, b.at);
@@ -323,26 +318,12 @@ struct Flags {
 // The flags of part `number` (-1 for none).
 Flags FlagsOf(const CLex* lex, int32_t number) {
   const ClexCompoundExtras* x = lex->compoundExtras;
-  if (number < 0 || x == nullptr || x->flagEntryCount == 0) return {};
-  const uint8_t* entries = lex->compoundBytes + x->flagEntriesAt;
-  uint32_t low = 0;
-  uint32_t high = x->flagEntryCount;
-  while (low < high) {
-    uint32_t mid = low + (high - low) / 2;
-    const uint8_t* e = entries + mid * kFlagEntrySize;
-    uint32_t part = ClexBigEndian32(e);
-    if (part == static_cast<uint32_t>(number)) {
-      const uint8_t* combo =
-          lex->compoundBytes + x->combosAt + ((static_cast<uint32_t>(e[4]) << 8) | e[5]) * kComboSize;
-      return {ClexBigEndian32(combo), ClexBigEndian32(combo + 4)};
-    }
-    if (part < static_cast<uint32_t>(number)) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return {};
+  if (number < 0 || x == nullptr || x->comboCount == 0) return {};
+  const uint8_t* n = lex->compoundBytes + x->comboNumbersAt + kComboNumberSize * static_cast<uint32_t>(number);
+  uint32_t combo = (static_cast<uint32_t>(n[0]) << 8) | n[1];
+  if (combo == 0) return {};
+  const uint8_t* masks = lex->compoundBytes + x->combosAt + (combo - 1) * kComboSize;
+  return {ClexBigEndian32(masks), ClexBigEndian32(masks + 4)};
 }
 
 bool HasFlag(uint32_t mask, uint8_t flag) { return (mask >> (flag - 1)) & 1u; }

@@ -205,10 +205,8 @@ TEST(ClexCompound, DamagedSectionsAreIgnored) {
       sound + block("RULE", one + std::string("\1\0\0", 3)),  // a rule item of no flag
       sound + block("RULE", one + std::string("\1\41\0", 3)),  // a flag beyond 32
       sound + block("RULE", one + std::string("\1\1!", 3)),   // an unknown mark
-      sound + block("PFLG", one + std::string(8, '\0') + one +
-                                std::string("\0\0\0\7\0\0", 6)),  // a part beyond the parts
-      sound + block("PFLG", one + std::string(8, '\0') + one +
-                                std::string("\0\0\0\0\0\3", 6)),  // masks beyond the masks
+      sound + block("PFLG", one + std::string(8, '\0') + std::string(2, '\0')),  // parts left out
+      sound + block("PFLG", one + std::string(8, '\0') + std::string("\0\1\0\2", 4)),  // no such masks
       sound + block("PAIR", std::string("\0\0\0\2b\0a\0", 8)),    // pairs out of order
       sound + block("REPL", one + std::string("\0d\0", 3)),          // an empty `from`
       sound + block("FPAT", one + std::string("b\0\0\1", 4)),        // its flags cut off

@@ -158,7 +158,7 @@ TEST(AffixExpand, CompoundRulesAndChecks) {
     std::vector<std::pair<const char*, bool>> lookups;
   } cases[] = {
       {"COMPOUNDRULE",
-       "SET UTF-8\nFLAG long\nCOMPOUNDMIN 1\nONLYINCOMPOUND Cx\nCOMPOUNDRULE 2\n"
+       "SET UTF-8\nFLAG long\nCOMPOUNDMIN 1\nCOMPOUNDBEGIN Ca\nONLYINCOMPOUND Cx\nCOMPOUNDRULE 2\n"
        "COMPOUNDRULE (N1)(n2)\nCOMPOUNDRULE (N4)?(NH)*(Nd)\nSFX St Y 1\nSFX St 0 ste .\n",
        "6\neenen/CxN1\ntwintig/n2St\nvijf/N4\nhonderd/NH\nzes/N4\nduizend/Nd\n",
        {{"eenentwintig", true}, {"eenentwintigste", true}, {"vijfhonderdduizend", true},
@@ -204,6 +204,22 @@ TEST(AffixExpand, CompoundRulesAndChecks) {
     }
     CLex_Close(&lex);
   }
+}
+
+// A dictionary that joins words by COMPOUNDRULE alone (English ordinals)
+// keeps its lexicon free of compounds.
+TEST(AffixExpand, CompoundRulesAloneMakeNoSection) {
+  tirvak_test::TempDir dir;
+  std::string affPath = dir.File("x.aff");
+  std::string dicPath = dir.File("x.dic");
+  tirvak_test::WriteFile(affPath,
+                         "SET UTF-8\nCOMPOUNDMIN 1\nONLYINCOMPOUND c\nCOMPOUNDRULE 1\n"
+                         "COMPOUNDRULE n*1t\n");
+  tirvak_test::WriteFile(dicPath, "3\n1/n1\n1th/tc\nword\n");
+  lexc::HunspellWords words;
+  std::string error;
+  ASSERT_TRUE(lexc::ListHunspellWords(dicPath, affPath, &words, &error)) << error;
+  EXPECT_FALSE(words.hasCompounds);
 }
 
 TEST(AffixExpand, RefusesWhatItCannotRead) {

@@ -348,35 +348,30 @@ std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCou
     AppendString(&section, begin);
   }
   AppendBigEndian32(&section, static_cast<uint32_t>(merged.size()));
-  // The parts' flags: each distinct pair of masks once, and the parts that
-  // have flags by their number.
+  // The parts' flags: each distinct pair of masks once, numbered from 1,
+  // and each part's number of its pair (0 for none).
   std::map<std::pair<uint32_t, uint32_t>, uint32_t> combos;
-  std::string flagEntries;
-  uint32_t index = 0;
-  uint32_t flagged = 0;
+  std::string numbers;
   for (const auto& [word, entry] : merged) {
     section.push_back(static_cast<char>(entry.first));
     AppendString(&section, word);
+    uint32_t number = 0;
     if ((entry.second.first | entry.second.second) != 0 && combos.size() < 0xFFFF) {
-      auto [it, added] = combos.emplace(entry.second, static_cast<uint32_t>(combos.size()));
-      AppendBigEndian32(&flagEntries, index);
-      flagEntries.push_back(static_cast<char>(it->second >> 8));
-      flagEntries.push_back(static_cast<char>(it->second & 0xFF));
-      ++flagged;
+      number = combos.emplace(entry.second, static_cast<uint32_t>(combos.size()) + 1).first->second;
     }
-    ++index;
+    numbers.push_back(static_cast<char>(number >> 8));
+    numbers.push_back(static_cast<char>(number & 0xFF));
   }
-  if (flagged != 0) {
+  if (!combos.empty()) {
     std::vector<std::pair<uint32_t, uint32_t>> byNumber(combos.size());
-    for (const auto& [masks, number] : combos) byNumber[number] = masks;
+    for (const auto& [masks, number] : combos) byNumber[number - 1] = masks;
     std::string block;
     AppendBigEndian32(&block, static_cast<uint32_t>(byNumber.size()));
     for (const auto& [bare, form] : byNumber) {
       AppendBigEndian32(&block, bare);
       AppendBigEndian32(&block, form);
     }
-    AppendBigEndian32(&block, flagged);
-    block += flagEntries;
+    block += numbers;
     AppendBlock(&section, kClexCompoundPartFlagsBlock, block);
   }
   std::string block;

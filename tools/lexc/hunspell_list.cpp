@@ -56,6 +56,8 @@ class FlagBits {
   std::vector<AffixFlag> flags_;
 };
 
+}  // namespace
+
 void ListCompounds(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
                    const std::vector<std::u32string>& wordPairs, HunspellWords* words) {
   words->hasCompounds = true;
@@ -126,8 +128,6 @@ void ListCompounds(const AffixFile& aff, const std::vector<DictionaryEntry>& ent
       !bits.Empty());
 }
 
-}  // namespace
-
 bool ListHunspellWords(const std::string& dicPath, const std::string& affPath,
                        HunspellWords* words, std::string* error) {
   *words = HunspellWords{};
@@ -161,7 +161,10 @@ bool ListHunspellWords(const std::string& dicPath, const std::string& affPath,
     }
   }
   forms = std::move(kept);
-  if (Compounds(aff) || !aff.compoundRules.empty()) ListCompounds(aff, entries, wordPairs, words);
+  // A dictionary whose only compounds are by COMPOUNDRULE (English's
+  // ordinals, "21st") gets no compound section: its lexicons stay as they
+  // were, words only.
+  if (Compounds(aff)) ListCompounds(aff, entries, wordPairs, words);
   return true;
 }
 

@@ -25,6 +25,12 @@ struct HunspellWords {
   std::size_t rulesLeftOut = 0;
 };
 
+// Fills words->compounds (and hasCompounds, the left-out counts) with the
+// parts and rules of compounds of a parsed dictionary; wordPairs are its
+// entries of two words, written without the space.
+void ListCompounds(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
+                   const std::vector<std::u32string>& wordPairs, HunspellWords* words);
+
 // Reads DIC and AFF and lists their forms. False, with the reason, when a
 // file cannot be read or parsed.
 bool ListHunspellWords(const std::string& dicPath, const std::string& affPath,
