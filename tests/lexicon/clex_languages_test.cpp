@@ -76,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         Language{"nl_NL1.CLX", Id('n', 'l'),
                  {"huis", "huizen", "fiets", "lopen", "liep", "huisdeur", "fietsenmaker",
                   "ziekenhuisbed", "eenentwintig", "tweeënveertig", "vijfhonderd",
-                  "achtjarig"},
+                  "achtjarig", "zesenzeventig", "driehonderdtwintig", "achtendertigduizend"},
                  // Numbers against their rules, and joins that patterns with
                  // flags refuse.
                  {"huiss", "fietss", "huisdeurr", "honderdtwee", "vijfvijftig", "jarigtwintig",
                   "operaaria", "radioomroep", "trainingsport"}},
         Language{"sv_SE1.CLX", Id('s', 'v'),
                  {"hus", "husen", "bil", "gick", "springa", "husdörr", "bilnyckel", "sjukhussäng",
-                  "tjugotvå", "femtiosju", "trehundra", "tvåtusen"},
+                  "tjugotvå", "femtiosju", "trehundra", "tvåtusen", "tvåhundrafemtio",
+                  "niohundranittionio", "femhundratusen", "tusentvåhundra"},
                  {"huss", "bbil", "husdörrr", "tvåtjugo", "sjusju"}},
         Language{"da_DK1.CLX", Id('d', 'a'),
                  {"hus", "huse", "bil", "gik", "springe", "husdør", "bilnøgle", "sygehusseng"},
