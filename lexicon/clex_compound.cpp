@@ -136,6 +136,7 @@ bool ValidFlag(uint8_t flag) { return flag <= kClexCompoundFlagBits; }
 bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
   ClexCompoundExtras* x = lex->compoundExtras;
   *why = "a block is cut off";
+  uint32_t seen = 0;
   while (c.Remaining() > 0) {
     uint32_t id;
     uint32_t length;
@@ -143,16 +144,20 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
     if (!TakeNumber(&c, &id) || !TakeNumber(&c, &length) || !c.Take(length, &bytes)) return false;
     ClexByteCursor b{bytes, bytes + length};
     uint32_t count;
-    if (id != kClexCompoundPartFlagsBlock && id != kClexCompoundFlaggedPatternsBlock &&
-        id != kClexCompoundRulesBlock && id != kClexCompoundReplacementsBlock &&
-        id != kClexCompoundWordPairsBlock) {
-      continue;  // a later addition: skipped
+    const uint32_t known[] = {kClexCompoundPartFlagsBlock, kClexCompoundFlaggedPatternsBlock,
+                              kClexCompoundRulesBlock, kClexCompoundReplacementsBlock,
+                              kClexCompoundWordPairsBlock};
+    uint32_t bit = 0;
+    for (std::size_t k = 0; k < sizeof known / sizeof known[0]; ++k) {
+      if (known[k] == id) bit = 1u << k;
     }
+    if (bit == 0) continue;  // a later addition: skipped
+    if ((seen & bit) != 0) return (*why = "a block is repeated", false);
+    seen |= bit;
     if (!TakeNumber(&b, &count) || count == 0) return false;
     const uint8_t* text;
     std::size_t textLength;
     if (id == kClexCompoundPartFlagsBlock) {
-      if (x->comboCount != 0) return (*why = "a block is repeated", false);
       if (count > b.Remaining() / kComboSize) return false;
       x->combosAt = Offset(lex, b.at);
       b.at += count * kComboSize;
@@ -168,7 +173,6 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
       }
       x->comboCount = count;
     } else if (id == kClexCompoundFlaggedPatternsBlock) {
-      if (x->flaggedPatternCount != 0) return (*why = "a block is repeated", false);
       x->flaggedPatternsAt = Offset(lex, b.at);
       for (uint32_t k = 0; k < count; ++k) {
         const uint8_t* flags;
@@ -179,7 +183,6 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
       }
       x->flaggedPatternCount = count;
     } else if (id == kClexCompoundRulesBlock) {
-      if (x->ruleCount != 0) return (*why = "a block is repeated", false);
       x->rulesAt = Offset(lex, b.at);
       for (uint32_t k = 0; k < count; ++k) {
         uint8_t items;
@@ -197,7 +200,6 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
       }
       x->ruleCount = count;
     } else if (id == kClexCompoundReplacementsBlock) {
-      if (x->replacementCount != 0) return (*why = "a block is repeated", false);
       x->replacementsAt = Offset(lex, b.at);
       for (uint32_t k = 0; k < count; ++k) {
         if (!TakeString(&b, &text, &textLength) || textLength == 0 ||
@@ -207,7 +209,6 @@ bool ReadBlocks(CLex* lex, ClexByteCursor c, const char** why) {
       }
       x->replacementCount = count;
     } else {
-      if (x->pairCount != 0) return (*why = "a block is repeated", false);
       if (count > b.Remaining() / 2) return false;
       x->pairs = static_cast<uint32_t*>(PlatformAlloc(sizeof(uint32_t) * count));
       if (x->pairs == nullptr) return (*why = "out of memory", false);

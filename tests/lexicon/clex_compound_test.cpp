@@ -210,6 +210,8 @@ TEST(ClexCompound, DamagedSectionsAreIgnored) {
       sound + block("PAIR", std::string("\0\0\0\2b\0a\0", 8)),    // pairs out of order
       sound + block("REPL", one + std::string("\0d\0", 3)),          // an empty `from`
       sound + block("FPAT", one + std::string("b\0\0\1", 4)),        // its flags cut off
+      sound + block("REPL", one + std::string("t\0d\0", 4)) +
+          block("REPL", one + std::string("t\0d\0", 4)),  // a block twice
   };
   for (const std::string& bytes : damaged) {
     OpenLexicon lex(withContents(bytes));

@@ -322,6 +322,15 @@ void AppendBlock(std::string* section, uint32_t id, const std::string& contents)
   *section += contents;
 }
 
+// A block of `count` entries (their bytes in `entries`); none for 0.
+void AppendCountedBlock(std::string* section, uint32_t id, uint32_t count,
+                        const std::string& entries) {
+  if (count == 0) return;
+  std::string counted;
+  AppendBigEndian32(&counted, count);
+  AppendBlock(section, id, counted + entries);
+}
+
 std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCount) {
   // Every word that stands in a compound by its places or by its flags.
   std::map<std::string, std::pair<uint8_t, std::pair<uint32_t, uint32_t>>> merged;
@@ -387,11 +396,7 @@ std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCou
     block.push_back(static_cast<char>(p.beginFlag));
     ++count;
   }
-  if (count != 0) {
-    std::string counted;
-    AppendBigEndian32(&counted, count);
-    AppendBlock(&section, kClexCompoundFlaggedPatternsBlock, counted + block);
-  }
+  AppendCountedBlock(&section, kClexCompoundFlaggedPatternsBlock, count, block);
   block.clear();
   count = 0;
   for (const auto& rule : compounds.compoundRules) {
@@ -409,11 +414,7 @@ std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCou
     }
     ++count;
   }
-  if (count != 0) {
-    std::string counted;
-    AppendBigEndian32(&counted, count);
-    AppendBlock(&section, kClexCompoundRulesBlock, counted + block);
-  }
+  AppendCountedBlock(&section, kClexCompoundRulesBlock, count, block);
   block.clear();
   count = 0;
   for (const auto& [from, to] : compounds.replacements) {
@@ -422,23 +423,17 @@ std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCou
     AppendString(&block, to);
     ++count;
   }
-  if (count != 0) {
-    std::string counted;
-    AppendBigEndian32(&counted, count);
-    AppendBlock(&section, kClexCompoundReplacementsBlock, counted + block);
-  }
+  AppendCountedBlock(&section, kClexCompoundReplacementsBlock, count, block);
   std::vector<std::string> pairs;
   for (const std::string& w : compounds.wordPairs) {
     if (Storable(w, false)) pairs.push_back(w);
   }
   std::sort(pairs.begin(), pairs.end());
   pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-  if (!pairs.empty()) {
-    block.clear();
-    AppendBigEndian32(&block, static_cast<uint32_t>(pairs.size()));
-    for (const std::string& w : pairs) AppendString(&block, w);
-    AppendBlock(&section, kClexCompoundWordPairsBlock, block);
-  }
+  block.clear();
+  for (const std::string& w : pairs) AppendString(&block, w);
+  AppendCountedBlock(&section, kClexCompoundWordPairsBlock, static_cast<uint32_t>(pairs.size()),
+                     block);
   *partCount = merged.size();
   return section;
 }
