@@ -8,7 +8,9 @@
 //
 //   size        meaning
 //   4           rules: 1 no capital letter on either side of a join, 2 no
-//               part twice in a row, 4 no three equal letters across a join
+//               part twice in a row, 4 no three equal letters across a join,
+//               8 a part ending in a doubled letter may share its last
+//               letter with the next part ("buss" + "stop": "busstop")
 //   4           M: the fewest characters of a part, 1 to 63
 //   4           the most parts of a compound; 0 for no limit
 //   4           P: the number of join patterns
@@ -34,12 +36,16 @@
 //     "RULE"    compound rules: 4 count; each a byte n (1 to 32) and n
 //               items of two bytes, a flag (bit + 1) and a mark: 0 one part
 //               with the flag, '?' at most one, '*' any number. A word also
-//               is a compound when its split into parts matches a rule
-//               whole: every part but the last unaffixed, and none of the
-//               other rules applies to such a split
+//               is a compound when the flags of its parts, in order, match
+//               a rule whole: every part but the last taken by its bare
+//               flags, the last by its form flags; the places, the join
+//               checks and the limit on parts play no part in it
 //     "REPL"    replacements: 4 count; pairs of strings, from (not empty)
 //               and to: a compound that one replacement of `from` by `to`
-//               turns into a stored word is refused
+//               turns into a stored word is refused, and so is a split
+//               where it does that to the text of two neighbouring parts
+//               followed by a third, or to the rest after any part when
+//               the rest is a compound of two or more
 //     "PAIR"    words written as a compound that the dictionary holds as
 //               two words: 4 count; strings, ascending; never compounds
 //
