@@ -130,6 +130,10 @@ TEST(AffixExpand, ListsCompoundParts) {
       {"COMPOUNDFORBIDFLAG keeps an affixed form out",
        "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDFORBIDFLAG X\nSFX S Y 1\nSFX S 0 s/X .\n",
        "1\nhaus/ZS\n", {{"haus", 7}}},
+      {"COMPOUNDFORBIDFLAG on a stem keeps all its forms out",
+       "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDFORBIDFLAG X\nCOMPOUNDPERMITFLAG c\n"
+       "SFX S Y 1\nSFX S 0 s/Zc .\n",
+       "2\nhaus/ZSX\ntuer/Z\n", {{"tuer", 7}}},
   };
   for (const auto& c : cases) {
     lexc::AffixFile aff;

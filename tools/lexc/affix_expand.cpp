@@ -330,6 +330,9 @@ namespace {
 uint8_t CompoundRoles(const AffixFile& aff, const WordForm& form) {
   const AffixRule* affixes[] = {form.prefix, form.suffix, form.suffix2};
   FlagSet flags = form.stem->flags;
+  // A stem with the forbid flag stays out of compounds, however affixed:
+  // the flag overrides any permit.
+  if (HasFlag(flags, aff.compoundForbid)) return 0;
   for (const AffixRule* a : affixes) {
     if (a == nullptr) continue;
     if (HasFlag(a->continuation, aff.compoundForbid)) return 0;

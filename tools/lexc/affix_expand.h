@@ -71,8 +71,8 @@ inline bool Compounds(const AffixFile& aff) {
 // whose flags, or its affixes' continuation flags, include COMPOUNDFLAG,
 // COMPOUNDBEGIN, COMPOUNDMIDDLE or COMPOUNDEND. Forms valid only in
 // compounds are visited too. A prefix keeps a form to the beginning and a
-// suffix to the end unless it carries COMPOUNDPERMITFLAG; an affix with
-// COMPOUNDFORBIDFLAG keeps it out of compounds. With allForms, every other
+// suffix to the end unless it carries COMPOUNDPERMITFLAG; a stem or an
+// affix with COMPOUNDFORBIDFLAG keeps it out of compounds. With allForms, every other
 // form is visited too, with places 0 (for callers that also need the forms
 // that stand in compounds only by COMPOUNDRULE or a join pattern's flags).
 void ExpandCompoundParts(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
