@@ -594,14 +594,18 @@ int16_t ClexFindCompound(CLex* lex, const char* word, bool caseSensitive) {
   // lower-cased and capitalised (the first character upper, the rest
   // lower), so that a compound at a sentence's start or in capitals is found
   // while its parts keep the case the dictionary gives them.
+  // The character table takes sharp s for a capital (its partner is y with
+  // diaeresis), but it has no capital in use: a word in capitals keeps it as
+  // it is, so "FUßNOTEN" lowers to the parts' "fußnoten".
+  auto lower = [](unsigned char c) { return c == 0xDF ? c : static_cast<unsigned char>(ToLower(c)); };
   char variants[3][talv_limits::kWordBufferSize];
   int variantCount = 1;
   StrCopy(variants[0], sizeof variants[0], word);
   if (!caseSensitive) {
     for (std::size_t i = 0; i <= length; ++i) {
       unsigned char c = static_cast<unsigned char>(word[i]);
-      variants[1][i] = static_cast<char>(ToLower(c));
-      variants[2][i] = static_cast<char>(i == 0 ? ToUpper(c) : ToLower(c));
+      variants[1][i] = static_cast<char>(lower(c));
+      variants[2][i] = static_cast<char>(i == 0 ? ToUpper(c) : lower(c));
     }
     variantCount = 3;
   }

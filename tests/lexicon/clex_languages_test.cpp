@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"maisson", "élèvs", "mangeaint", "coeurr"}},
         Language{"de_DE1.CLX", Id('d', 'e'),
                  {"Haus", "Häuser", "Straße", "gehen", "ging", "Haustür", "Kinderzimmerfenster",
-                  "Bundesverfassungsgericht", "Arbeitsamt", "HAUSTÜR"},
+                  "Bundesverfassungsgericht", "Arbeitsamt", "HAUSTÜR",
+                  // Sharp s has no capital: it stays in a word in capitals.
+                  "FUßNOTEN", "BLOCKGRÖßE"},
                  {"Haustürr", "Hauss", "Strasse"}},
         Language{"nl_NL1.CLX", Id('n', 'l'),
                  {"huis", "huizen", "fiets", "lopen", "liep", "huisdeur", "fietsenmaker",
