@@ -29,7 +29,10 @@ class EditCost {
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.
-  void Pass(uint32_t shared) { validRows_ = shared < validRows_ ? shared : validRows_; }
+  void Pass(uint32_t shared) {
+    validRows_ = shared < validRows_ ? shared : validRows_;
+    TrimBag(shared);
+  }
 
  private:
   static constexpr uint32_t kSize = talv_limits::kWordBufferSize;
@@ -40,6 +43,8 @@ class EditCost {
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
+  void TrimBag(uint32_t shared);
+  int64_t BagFloor(const uint8_t* candidate, uint32_t length);
 
   UsageWeights weights_{};
   uint8_t word_[kSize] = {};
@@ -61,4 +66,19 @@ class EditCost {
   // Bit p of positions_[c] is set when the word's byte p is c: where a swap
   // of two candidate bytes can meet the word, found for a whole row at once.
   uint64_t positions_[256] = {};
+
+  // The letters of the two words as bags, each byte counted by its class
+  // (base letter, separator, or the byte itself), for a floor under the cost
+  // that needs no table: a byte of one class can only become one of another
+  // by a substitution across classes, a missing or an extra byte. The
+  // candidate's bag holds its first bagLength_ bytes, which the next
+  // candidate shares as far as its shared count says.
+  int16_t wordBag_[256] = {};
+  int16_t candidateBag_[256] = {};
+  const uint8_t* classes_ = nullptr;  // the class of each byte
+  uint8_t bagClasses_[kSize] = {};
+  uint32_t bagLength_ = 0;
+  int32_t surplus_ = 0;   // bytes of the candidate's bag the word's lacks
+  int32_t shortage_ = 0;  // bytes of the word's bag the candidate's lacks
+  int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
 };
