@@ -176,6 +176,13 @@ using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context);
 
+// Whether the walk reads the segment with this three-byte key (NUL-terminated).
+using CLexKeyGate = bool (*)(const char* key, void* context);
+
+// The same walk with the segments chosen by gate instead of by scorers.
+void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, void* gateContext,
+                              CLexEntryVisitor visitor, void* context);
+
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above
 // it and starts a new block when the request does not fit in the current

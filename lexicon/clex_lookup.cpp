@@ -318,11 +318,35 @@ uint32_t SharedPrefix(const char* a, const char* b, uint32_t most) {
 
 }  // namespace
 
+namespace {
+
+struct ScorerGate {
+  const char* prefix;
+  int threshold;
+  const CLexScorer* scorers;
+  int scorerCount;
+};
+
+bool WantedByScorers(const char* key, void* context) {
+  const auto* gate = static_cast<const ScorerGate*>(context);
+  for (int k = 0; k < gate->scorerCount; ++k) {
+    if (gate->scorers[k](gate->prefix, key) >= gate->threshold) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context) {
   char prefix[kKeySize + 1];
   StrCopy(prefix, sizeof prefix, word);
-  int threshold = 100 - depth;
+  ScorerGate gate{prefix, 100 - depth, scorers, scorerCount};
+  CLex_SuggestEntriesGated(lex, word, WantedByScorers, &gate, visitor, context);
+}
+
+void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, void* gateContext,
+                              CLexEntryVisitor visitor, void* context) {
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
   // pass over the rest sooner. The others follow in index order.
@@ -347,9 +371,7 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
       std::memcpy(previous, candidate, length + 1);
       continue;
     }
-    bool wanted = false;
-    for (int k = 0; k < scorerCount && !wanted; ++k) wanted = scorers[k](prefix, candidate) >= threshold;
-    if (!wanted) continue;
+    if (!gate(candidate, gateContext)) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
     ClexLoadUsage(lex, segment);

@@ -1,0 +1,86 @@
+// The segment gate of the suggestion search: its own reckoning of the
+// typographical measure for three-byte keys gives what typoScore gives, and
+// the gate picks the segments the measures pick.
+#include "suggest/key_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "suggest/phonetic.h"
+#include "suggest/typo_score.h"
+
+namespace {
+
+// Every pair of three-byte strings over bytes that take each path of the
+// measure: equal bytes, case, accent and both, neighbouring letters swapped
+// or doubled, letters without a base letter, digits, separators.
+TEST(KeyTypoScore, EqualsTheMeasureOnEveryPairOverAnAlphabet) {
+  const std::string alphabet = "aeEths1'\xE9\xC9\xF0";
+  const std::size_t n = alphabet.size();
+  char s[4] = {};
+  char t[4] = {};
+  int checked = 0;
+  for (std::size_t a = 0; a < n * n * n; ++a) {
+    s[0] = alphabet[a % n];
+    s[1] = alphabet[a / n % n];
+    s[2] = alphabet[a / n / n];
+    KeyGate gate;
+    gate.Begin(s, 34, true, false);
+    for (std::size_t b = 0; b < n * n * n; ++b) {
+      t[0] = alphabet[b % n];
+      t[1] = alphabet[b / n % n];
+      t[2] = alphabet[b / n / n];
+      int16_t expected = typoScore(s, t);
+      int16_t got = gate.KeyTypoScore(t);
+      if (got != expected) {
+        ADD_FAILURE() << '"' << s << "\" / \"" << t << "\": " << got << " instead of " << expected;
+        if (++checked > 10) return;
+      }
+    }
+  }
+}
+
+TEST(KeyTypoScore, EqualsTheMeasureOnRandomBytes) {
+  std::mt19937 random(11);
+  char s[4] = {};
+  char t[4] = {};
+  for (int round = 0; round < 300; ++round) {
+    for (int k = 0; k < 3; ++k) s[k] = static_cast<char>(1 + random() % 255);
+    KeyGate gate;
+    gate.Begin(s, 34, true, false);
+    for (int key = 0; key < 1000; ++key) {
+      for (int k = 0; k < 3; ++k) t[k] = static_cast<char>(1 + random() % 255);
+      ASSERT_EQ(gate.KeyTypoScore(t), typoScore(s, t)) << '"' << s << "\" / \"" << t << '"';
+    }
+  }
+}
+
+TEST(KeyGate, PicksTheKeysTheMeasuresPick) {
+  const struct {
+    const char* word;
+    int16_t depth;
+    bool typographical;
+    bool phonetic;
+  } cases[] = {
+      {"recieve", 34, true, false}, {"recieve", 34, true, true}, {"recieve", 34, false, true},
+      {"fone", 50, true, true},     {"ab", 34, true, false},     {"x", 34, true, true},
+      {"the", 0, true, false},      {"the", 100, true, false},   {"the", 120, false, false},
+  };
+  const char* keys[] = {"rec", "ecr", "rac", "res", "ph", "fo", "fon", "pho", "ab", "abc", "ba", "x",
+                        "xyz", "the", "teh", "hte", "Th", "THE", "z", "zzz"};
+  for (const auto& c : cases) {
+    KeyGate gate;
+    gate.Begin(c.word, c.depth, c.typographical, c.phonetic);
+    char prefix[4] = {};
+    for (int k = 0; k < 3 && c.word[k] != '\0'; ++k) prefix[k] = c.word[k];
+    for (const char* key : keys) {
+      bool expected = (c.typographical && typoScore(prefix, key) >= 100 - c.depth) ||
+                      (c.phonetic && phoneticScore(prefix, key) >= 100 - c.depth);
+      EXPECT_EQ(gate.Wanted(key), expected) << c.word << " / " << key << " at depth " << c.depth;
+    }
+  }
+}
+
+}  // namespace
