@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/char_class.h"
+
 class KeyGate {
  public:
   // For the word (normalised, at least one byte) and depth, with the
@@ -22,11 +24,43 @@ class KeyGate {
   static bool WantedBy(const char* key, void* gate) { return static_cast<const KeyGate*>(gate)->Wanted(key); }
 
   // typoScore (the word's first three bytes, key) for a word of at least
-  // three bytes and a key of exactly three non-NUL bytes.
-  int16_t KeyTypoScore(const char* key) const;
+  // three bytes and a key of exactly three non-NUL bytes. Inline: the gate
+  // asks it for every key.
+  int16_t KeyTypoScore(const char* key) const {
+    const auto* t = reinterpret_cast<const uint8_t*>(key);
+    const uint8_t b0 = baseLetter[t[0]];
+    const uint8_t b1 = baseLetter[t[1]];
+    const uint8_t b2 = baseLetter[t[2]];
+    const uint8_t s0 = prefixBase_[0];
+    const uint8_t s1 = prefixBase_[1];
+    const uint8_t s2 = prefixBase_[2];
+    // Two three-byte strings always span three positions: a swap counts two,
+    // and a byte too many in one word leaves one byte of the other over at the
+    // end, a position of its own worth 50. Nothing is below zero, so the
+    // measure's test for nothing earned changes nothing.
+    // The first position looks at the second bytes when its base letters
+    // differ.
+    if (b0 != s0 && s1 != 0 && b1 != 0) {
+      if (b0 == s1 && s0 == b1) return static_cast<int16_t>((120 + credit_[2][t[2]]) / 3);  // swapped
+      // The prefix's second byte too many: its third meets the key's second.
+      if (b0 == s1) return static_cast<int16_t>((50 + credit_[2][t[1]] + 50) / 3);
+      // The key's second byte too many: the prefix's second meets its third.
+      if (s0 == b1) return static_cast<int16_t>((50 + credit_[1][t[2]] + 50) / 3);
+    }
+    int total = credit_[0][t[0]];
+    if (b1 != s1 && s2 != 0 && b2 != 0) {
+      if (b1 == s2 && s1 == b2) return static_cast<int16_t>((total + 120) / 3);
+      if (b1 == s2 || s1 == b2) return static_cast<int16_t>((total + 50 + 50) / 3);
+    }
+    // The last position has nothing after it in either word.
+    return static_cast<int16_t>((total + credit_[1][t[1]] + credit_[2][t[2]]) / 3);
+  }
 
  private:
+  // The code of three bytes is never longer than three bytes.
+  static constexpr uint32_t kCodeSize = 4;
   char prefix_[4] = {};
+  char prefixCode_[kCodeSize] = {};
   uint8_t prefixBase_[3] = {};  // the base letters of the prefix's bytes
   bool fullPrefix_ = false;     // the word has at least three bytes
   int threshold_ = 0;

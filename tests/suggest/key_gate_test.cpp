@@ -69,7 +69,8 @@ TEST(KeyGate, PicksTheKeysTheMeasuresPick) {
       {"the", 0, true, false},      {"the", 100, true, false},   {"the", 120, false, false},
   };
   const char* keys[] = {"rec", "ecr", "rac", "res", "ph", "fo", "fon", "pho", "ab", "abc", "ba", "x",
-                        "xyz", "the", "teh", "hte", "Th", "THE", "z", "zzz"};
+                        "xyz", "the", "teh", "hte", "Th", "THE", "z", "zzz", "fan", "phn", "vun", "ris",
+                        "rez", "Rec", "ecs", "ph"};
   for (const auto& c : cases) {
     KeyGate gate;
     gate.Begin(c.word, c.depth, c.typographical, c.phonetic);
