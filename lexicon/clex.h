@@ -176,12 +176,16 @@ using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context);
 
-// Whether the walk reads the segment with this three-byte key (NUL-terminated).
-using CLexKeyGate = bool (*)(const char* key, void* context);
+// Chooses the segments the walk reads: sets wanted[k] to 1 for each of the
+// count keys (packed like CLex::keys, first byte highest) whose segment is
+// to be read, else to 0. A key of one or two bytes may get either answer:
+// the walk hands over its word whatever the answer.
+using CLexKeyChooser = void (*)(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context);
 
-// The same walk with the segments chosen by gate instead of by scorers.
-void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, void* gateContext,
-                              CLexEntryVisitor visitor, void* context);
+// The same walk with the segments chosen by chooser instead of by scorers,
+// asked about runs of keys at a time.
+void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+                               CLexEntryVisitor visitor, void* context);
 
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above

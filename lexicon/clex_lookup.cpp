@@ -1,4 +1,5 @@
 // Looking words up in a compressed lexicon and walking its entries.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -327,12 +328,16 @@ struct ScorerGate {
   int scorerCount;
 };
 
-bool WantedByScorers(const char* key, void* context) {
+void ChooseByScorers(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
   const auto* gate = static_cast<const ScorerGate*>(context);
-  for (int k = 0; k < gate->scorerCount; ++k) {
-    if (gate->scorers[k](gate->prefix, key) >= gate->threshold) return true;
+  for (uint32_t i = 0; i < count; ++i) {
+    char key[kKeySize + 1] = {static_cast<char>(keys[i] >> 16), static_cast<char>(keys[i] >> 8),
+                              static_cast<char>(keys[i]), '\0'};
+    wanted[i] = 0;
+    for (int k = 0; k < gate->scorerCount && wanted[i] == 0; ++k) {
+      wanted[i] = gate->scorers[k](gate->prefix, key) >= gate->threshold ? 1 : 0;
+    }
   }
-  return false;
 }
 
 }  // namespace
@@ -342,11 +347,11 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
   char prefix[kKeySize + 1];
   StrCopy(prefix, sizeof prefix, word);
   ScorerGate gate{prefix, 100 - depth, scorers, scorerCount};
-  CLex_SuggestEntriesGated(lex, word, WantedByScorers, &gate, visitor, context);
+  CLex_SuggestEntriesChosen(lex, word, ChooseByScorers, &gate, visitor, context);
 }
 
-void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, void* gateContext,
-                              CLexEntryVisitor visitor, void* context) {
+void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+                               CLexEntryVisitor visitor, void* context) {
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
   // pass over the rest sooner. The others follow in index order.
@@ -356,6 +361,11 @@ void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, voi
   // The text handed over last, so that each call can say how much of it the
   // next text keeps.
   char previous[talv_limits::kWordBufferSize] = "";
+  // The chooser's answers for a run of keys from chosenFrom on.
+  constexpr uint32_t kChosenRun = 512;
+  uint8_t chosen[kChosenRun];
+  uint32_t chosenFrom = 0;
+  uint32_t chosenCount = 0;
   for (int64_t step = own >= 0 ? -1 : 0; step < static_cast<int64_t>(lex->count); ++step) {
     uint32_t i = step < 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(step);
     if (step >= 0 && static_cast<int32_t>(i) == own) continue;
@@ -371,7 +381,19 @@ void CLex_SuggestEntriesGated(CLex* lex, const char* word, CLexKeyGate gate, voi
       std::memcpy(previous, candidate, length + 1);
       continue;
     }
-    if (!gate(candidate, gateContext)) continue;
+    uint8_t wanted;
+    if (step < 0) {
+      chooser(lex->keys + i, 1, &wanted, chooserContext);
+    } else {
+      // Steps from 0 on go through the keys in order.
+      if (i >= chosenFrom + chosenCount) {
+        chosenFrom = i;
+        chosenCount = std::min(kChosenRun, lex->count - i);
+        chooser(lex->keys + i, chosenCount, chosen, chooserContext);
+      }
+      wanted = chosen[i - chosenFrom];
+    }
+    if (wanted == 0) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
     ClexLoadUsage(lex, segment);

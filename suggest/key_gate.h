@@ -20,8 +20,9 @@ class KeyGate {
   // is to be read.
   bool Wanted(const char* key) const;
 
-  // The same, as the compressed-lexicon walk calls it.
-  static bool WantedBy(const char* key, void* gate) { return static_cast<const KeyGate*>(gate)->Wanted(key); }
+  // Wanted for each of count keys packed first byte highest, as the
+  // compressed-lexicon walk asks (CLexKeyChooser).
+  static void Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* gate);
 
   // typoScore (the word's first three bytes, key) for a word of at least
   // three bytes and a key of exactly three non-NUL bytes. Inline: the gate
@@ -57,6 +58,11 @@ class KeyGate {
   }
 
  private:
+  void ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* wanted) const;
+
+  // Whether the phonetic measure, when asked for, wants the key.
+  bool SoundsWanted(const char* key) const;
+
   // The code of three bytes is never longer than three bytes.
   static constexpr uint32_t kCodeSize = 4;
   char prefix_[4] = {};

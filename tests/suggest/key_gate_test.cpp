@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "suggest/phonetic.h"
 #include "suggest/typo_score.h"
@@ -53,6 +55,44 @@ TEST(KeyTypoScore, EqualsTheMeasureOnRandomBytes) {
     for (int key = 0; key < 1000; ++key) {
       for (int k = 0; k < 3; ++k) t[k] = static_cast<char>(1 + random() % 255);
       ASSERT_EQ(gate.KeyTypoScore(t), typoScore(s, t)) << '"' << s << "\" / \"" << t << '"';
+    }
+  }
+}
+
+// The walk asks about runs of packed keys; keys that share their first two
+// bytes are reckoned together.
+TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
+  const std::string alphabet = "aeEths1'\xE9\xC9\xF0";
+  const std::size_t n = alphabet.size();
+  std::vector<uint32_t> keys;
+  for (char a : alphabet) {
+    for (char b : alphabet) {
+      for (char c : alphabet) {
+        keys.push_back(uint32_t{static_cast<uint8_t>(a)} << 16 | uint32_t{static_cast<uint8_t>(b)} << 8 |
+                       static_cast<uint8_t>(c));
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<uint8_t> wanted(keys.size());
+  int failures = 0;
+  for (int16_t depth : {0, 34, 60}) {
+    for (bool phonetic : {false, true}) {
+      for (std::size_t p = 0; p < n * n * n && failures < 10; ++p) {
+        char prefix[4] = {alphabet[p % n], alphabet[p / n % n], alphabet[p / n / n], '\0'};
+        KeyGate gate;
+        gate.Begin(prefix, depth, true, phonetic);
+        KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+          char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8),
+                         static_cast<char>(keys[k]), '\0'};
+          bool expected = typoScore(prefix, key) >= 100 - depth ||
+                          (phonetic && phoneticScore(prefix, key) >= 100 - depth);
+          if ((wanted[k] != 0) != expected && ++failures <= 10) {
+            ADD_FAILURE() << '"' << prefix << "\" / \"" << key << "\" at depth " << depth;
+          }
+        }
+      }
     }
   }
 }
