@@ -369,6 +369,23 @@ void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser choos
   for (int64_t step = own >= 0 ? -1 : 0; step < static_cast<int64_t>(lex->count); ++step) {
     uint32_t i = step < 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(step);
     if (step >= 0 && static_cast<int32_t>(i) == own) continue;
+    // The packed key tells a word of one or two characters (its third byte
+    // is 0) and answers the chooser without a look at the segment.
+    if ((lex->keys[i] & 0xFF) != 0) {
+      uint8_t wanted;
+      if (step < 0) {
+        chooser(lex->keys + i, 1, &wanted, chooserContext);
+      } else {
+        // Steps from 0 on go through the keys in order.
+        if (i >= chosenFrom + chosenCount) {
+          chosenFrom = i;
+          chosenCount = std::min(kChosenRun, lex->count - i);
+          chooser(lex->keys + i, chosenCount, chosen, chooserContext);
+        }
+        wanted = chosen[i - chosenFrom];
+      }
+      if (wanted == 0) continue;
+    }
     CLexSegment* segment = lex->segments[i];
     char candidate[talv_limits::kWordBufferSize];
     std::memcpy(candidate, segment->key, kKeySize);
@@ -381,19 +398,6 @@ void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser choos
       std::memcpy(previous, candidate, length + 1);
       continue;
     }
-    uint8_t wanted;
-    if (step < 0) {
-      chooser(lex->keys + i, 1, &wanted, chooserContext);
-    } else {
-      // Steps from 0 on go through the keys in order.
-      if (i >= chosenFrom + chosenCount) {
-        chosenFrom = i;
-        chosenCount = std::min(kChosenRun, lex->count - i);
-        chooser(lex->keys + i, chosenCount, chosen, chooserContext);
-      }
-      wanted = chosen[i - chosenFrom];
-    }
-    if (wanted == 0) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
     ClexLoadUsage(lex, segment);
