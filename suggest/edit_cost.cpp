@@ -94,38 +94,6 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
   }
 }
 
-void EditCost::TrimBag(uint32_t shared) {
-  while (bagLength_ > shared) {
-    uint8_t c = bagClasses_[--bagLength_];
-    if (--candidateBag_[c] < wordBag_[c]) {
-      ++shortage_;
-    } else {
-      --surplus_;
-    }
-  }
-}
-
-int64_t EditCost::BagFloor(const uint8_t* candidate, uint32_t length) {
-  for (; bagLength_ < length; ++bagLength_) {
-    uint8_t c = classes_[candidate[bagLength_]];
-    bagClasses_[bagLength_] = c;
-    if (candidateBag_[c]++ < wordBag_[c]) {
-      --shortage_;
-    } else {
-      ++surplus_;
-    }
-  }
-  // Each byte in surplus goes by a missing byte or a substitution across
-  // classes, each byte short by an extra byte or such a substitution; one
-  // substitution can serve one of each. Costs below zero would void the
-  // floor, so they count as nothing.
-  int64_t missing = std::max(cheapestMissing_, 0);
-  int64_t extra = std::max(cheapestExtra_, 0);
-  int64_t across = std::max(cheapestAcross_, 0);
-  int64_t pairs = std::min(surplus_, shortage_);
-  return surplus_ * missing + shortage_ * extra + pairs * std::min<int64_t>(0, across - missing - extra);
-}
-
 int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const {
   const UsageWeights& w = weights_;
   if (candidateChar == wordChar) return 0;

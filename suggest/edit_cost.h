@@ -43,8 +43,39 @@ class EditCost {
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
-  void TrimBag(uint32_t shared);
-  int64_t BagFloor(const uint8_t* candidate, uint32_t length);
+  // In the header, so that Cost, which asks for them for every candidate,
+  // has them inline.
+  void TrimBag(uint32_t shared) {
+    while (bagLength_ > shared) {
+      uint8_t c = bagClasses_[--bagLength_];
+      if (--candidateBag_[c] < wordBag_[c]) {
+        ++shortage_;
+      } else {
+        --surplus_;
+      }
+    }
+  }
+  int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
+    for (; bagLength_ < length; ++bagLength_) {
+      uint8_t c = classes_[candidate[bagLength_]];
+      bagClasses_[bagLength_] = c;
+      if (candidateBag_[c]++ < wordBag_[c]) {
+        --shortage_;
+      } else {
+        ++surplus_;
+      }
+    }
+    // Each byte in surplus goes by a missing byte or a substitution across
+    // classes, each byte short by an extra byte or such a substitution; one
+    // substitution can serve one of each. Costs below zero would void the
+    // floor, so they count as nothing.
+    int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
+    int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
+    int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
+    int64_t pairs = surplus_ < shortage_ ? surplus_ : shortage_;
+    int64_t saved = across - missing - extra;
+    return surplus_ * missing + shortage_ * extra + pairs * (saved < 0 ? saved : 0);
+  }
 
   UsageWeights weights_{};
   uint8_t word_[kSize] = {};
