@@ -1,5 +1,7 @@
 #include "suggest/key_gate.h"
 
+#include <algorithm>
+
 #include "engine/char_class.h"
 #include "engine/str_helpers.h"
 #include "suggest/letter_pairs.h"
@@ -31,7 +33,11 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
   for (int i = 0; i < 3; ++i) {
     auto s = static_cast<uint8_t>(prefix_[i]);
     prefixBase_[i] = baseLetter[s];
-    for (unsigned t = 0; t < 256; ++t) credit_[i][t] = Credit(s, static_cast<uint8_t>(t));
+    mostCredit_[i] = 0;
+    for (unsigned t = 0; t < 256; ++t) {
+      credit_[i][t] = Credit(s, static_cast<uint8_t>(t));
+      mostCredit_[i] = std::max(mostCredit_[i], credit_[i][t]);
+    }
   }
 }
 
@@ -81,6 +87,7 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
   bool secondLooksAhead = false;   // the second position may take a neighbour step
   bool anyThirdLetter = false;     // ... with any third byte that has a base letter
   int first = 0;                   // the first position's credit, before such a step
+  bool hopeless = false;           // no third byte brings the run's keys to the threshold
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t key = keys[i];
     if (key >> 8 != pair) {
@@ -109,11 +116,15 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
         secondLooksAhead = b1 != s1 && s2 != 0;
         anyThirdLetter = b1 == s2;
       }
+      int best = fixed + (third == credit_[2] ? mostCredit_[2] : third == credit_[1] ? mostCredit_[1] : 0);
+      if (secondLooksAhead) best = std::max(best, first + 120);
+      // The phonetic measure may still want a key the typing errors do not.
+      hopeless = best < least && !phonetic_;
     }
     auto t2 = static_cast<uint8_t>(key);
     wanted[i] = 0;
     // A shorter key is a word the walk hands over whatever the answer.
-    if (!threeBytes || t2 == 0) continue;
+    if (!threeBytes || t2 == 0 || hopeless) continue;
     int total;
     uint8_t b2 = baseLetter[t2];
     if (secondLooksAhead && b2 != 0 && (anyThirdLetter || b2 == s1)) {

@@ -75,4 +75,5 @@ class KeyGate {
   // credit_[i][t]: what typoScore credits the prefix's byte i against byte t
   // at a position where it looks at no neighbour.
   int16_t credit_[3][256] = {};
+  int16_t mostCredit_[3] = {};  // the most each row of credit_ gives
 };
