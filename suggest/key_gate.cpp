@@ -42,11 +42,14 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
 }
 
 bool KeyGate::Wanted(const char* key) const {
-  bool threeBytes = key[0] != '\0' && key[1] != '\0' && key[2] != '\0';
-  if (typographical_) {
-    int score = fullPrefix_ && threeBytes ? KeyTypoScore(key) : typoScore(prefix_, key);
-    if (score >= threshold_) return true;
+  if (typographical_ && fullPrefix_ && key[0] != '\0' && key[1] != '\0' && key[2] != '\0') {
+    uint32_t packed = uint32_t{static_cast<uint8_t>(key[0])} << 16 | uint32_t{static_cast<uint8_t>(key[1])} << 8 |
+                      static_cast<uint8_t>(key[2]);
+    uint8_t wanted = 0;
+    ChooseByTyping(&packed, 1, &wanted);
+    return wanted != 0;
   }
+  if (typographical_ && typoScore(prefix_, key) >= threshold_) return true;
   return SoundsWanted(key);
 }
 
@@ -72,10 +75,14 @@ void KeyGate::Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void
 }
 
 void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
-  // KeyTypoScore for runs of keys that share their first two bytes: what
-  // those bytes decide is worked out once per run. The score is the total
-  // divided by three, so it reaches the threshold when the total reaches
-  // three times it.
+  // typoScore of the prefix and each key, for runs of keys that share their
+  // first two bytes: what those bytes decide is worked out once per run.
+  // Two three-byte strings always span three positions: a swap counts two,
+  // and a byte too many in one word leaves one byte of the other over at the
+  // end, a position of its own worth 50. So the score is the total divided
+  // by three, and it reaches the threshold when the total reaches three
+  // times it. Nothing is below zero, so the measure's test for nothing
+  // earned changes nothing.
   const int least = 3 * threshold_;
   const uint8_t s0 = prefixBase_[0];
   const uint8_t s1 = prefixBase_[1];
