@@ -72,23 +72,22 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
   std::memset(positions_, 0, sizeof positions_);
   for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
 
-  std::memset(wordBag_, 0, sizeof wordBag_);
-  std::memset(candidateBag_, 0, sizeof candidateBag_);
-  bagLength_ = 0;
-  surplus_ = 0;
-  shortage_ = static_cast<int32_t>(wordLength_);
+  strangeLength_ = 0;
+  strange_[0] = 0;
   cheapestAcross_ = INT32_MAX;
-  classes_ = BagClasses().data();
+  const std::array<uint8_t, 256>& classes = BagClasses();
+  bool inWord[256] = {};
+  for (uint32_t j = 0; j < wordLength_; ++j) inWord[classes[word_[j]]] = true;
+  for (unsigned c = 0; c < 256; ++c) strangeByte_[c] = inWord[classes[c]] ? 0 : 1;
   bool seen[256] = {};
   for (uint32_t j = 0; j < wordLength_; ++j) {
     uint8_t wordChar = word_[j];
-    ++wordBag_[classes_[wordChar]];
     // Past the first letter a byte costs the same wherever it stands.
     if (j > 0 && seen[wordChar]) continue;
     if (j > 0) seen[wordChar] = true;
     for (const char* p = kStandIns; *p != '\0'; ++p) {
       auto c = static_cast<uint8_t>(*p);
-      if (classes_[c] == classes_[wordChar]) continue;
+      if (classes[c] == classes[wordChar]) continue;
       cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
     }
   }

@@ -45,36 +45,27 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
-  void TrimBag(uint32_t shared) {
-    while (bagLength_ > shared) {
-      uint8_t c = bagClasses_[--bagLength_];
-      if (--candidateBag_[c] < wordBag_[c]) {
-        ++shortage_;
-      } else {
-        --surplus_;
-      }
-    }
-  }
+  void TrimBag(uint32_t shared) { strangeLength_ = shared < strangeLength_ ? shared : strangeLength_; }
   int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
-    for (; bagLength_ < length; ++bagLength_) {
-      uint8_t c = classes_[candidate[bagLength_]];
-      bagClasses_[bagLength_] = c;
-      if (candidateBag_[c]++ < wordBag_[c]) {
-        --shortage_;
-      } else {
-        ++surplus_;
-      }
-    }
-    // Each byte in surplus goes by a missing byte or a substitution across
-    // classes, each byte short by an extra byte or such a substitution; one
-    // substitution can serve one of each. Costs below zero would void the
-    // floor, so they count as nothing.
+    for (uint32_t n = strangeLength_; n < length; ++n) strange_[n + 1] = strange_[n] + strangeByte_[candidate[n]];
+    if (strangeLength_ < length) strangeLength_ = length;
+    // The candidate's surplus (its bytes the word's bag lacks) holds at
+    // least its strange bytes and at least its length beyond the word's;
+    // the word's shortage is the surplus less that difference. Each byte in
+    // surplus goes by a missing byte or a substitution across classes, each
+    // byte short by an extra byte or such a substitution; one substitution
+    // can serve one of each. The floor grows with the surplus. Costs below
+    // zero would void it, so they count as nothing.
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    int64_t surplus = strange_[length];
+    if (surplus < beyond) surplus = beyond;
+    int64_t shortage = surplus - beyond;
     int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
     int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
     int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
-    int64_t pairs = surplus_ < shortage_ ? surplus_ : shortage_;
+    int64_t pairs = surplus < shortage ? surplus : shortage;
     int64_t saved = across - missing - extra;
-    return surplus_ * missing + shortage_ * extra + pairs * (saved < 0 ? saved : 0);
+    return surplus * missing + shortage * extra + pairs * (saved < 0 ? saved : 0);
   }
 
   UsageWeights weights_{};
@@ -101,15 +92,13 @@ class EditCost {
   // The letters of the two words as bags, each byte counted by its class
   // (base letter, separator, or the byte itself), for a floor under the cost
   // that needs no table: a byte of one class can only become one of another
-  // by a substitution across classes, a missing or an extra byte. The
-  // candidate's bag holds its first bagLength_ bytes, which the next
-  // candidate shares as far as its shared count says.
-  int16_t wordBag_[256] = {};
-  int16_t candidateBag_[256] = {};
-  const uint8_t* classes_ = nullptr;  // the class of each byte
-  uint8_t bagClasses_[kSize] = {};
-  uint32_t bagLength_ = 0;
-  int32_t surplus_ = 0;   // bytes of the candidate's bag the word's lacks
-  int32_t shortage_ = 0;  // bytes of the word's bag the candidate's lacks
+  // by a substitution across classes, a missing or an extra byte. A
+  // candidate byte whose class the word lacks altogether (a strange byte) is
+  // surely in surplus; strange_[n] counts them in the candidate's first n
+  // bytes, for its first strangeLength_ bytes, which the next candidate
+  // shares as far as its shared count says.
+  uint8_t strangeByte_[256] = {};
+  int32_t strange_[kSize + 1] = {};
+  uint32_t strangeLength_ = 0;
   int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
 };
