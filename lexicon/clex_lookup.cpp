@@ -317,10 +317,6 @@ uint32_t SharedPrefix(const char* a, const char* b, uint32_t most) {
   return n;
 }
 
-}  // namespace
-
-namespace {
-
 struct ScorerGate {
   const char* prefix;
   int threshold;
