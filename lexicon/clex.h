@@ -177,6 +177,17 @@ using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context);
 
+// Chooses the segments the walk reads: sets wanted[k] to 1 for each of the
+// count keys (packed like CLex::keys, first byte highest) whose segment is
+// to be read, else to 0. A key of one or two bytes may get either answer:
+// the walk hands over its word whatever the answer.
+using CLexKeyChooser = void (*)(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context);
+
+// The same walk with the segments chosen by chooser instead of by scorers,
+// asked about runs of keys at a time.
+void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+                               CLexEntryVisitor visitor, void* context);
+
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above
 // it and starts a new block when the request does not fit in the current
