@@ -93,6 +93,7 @@ struct CLex {
   uint32_t compoundMaxParts;  // 0: no limit beyond kClexMaxCompoundParts
   uint32_t compoundPatternsAt;  // offset in compoundBytes of the first pattern
   uint32_t compoundPatternCount;
+  struct ClexCompoundExtras* compoundExtras;  // the optional blocks; null without any
   CLexPool pool;
   char* simpleSuffixText;
   char* extendedSuffixText;
@@ -175,6 +176,17 @@ using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 // word's own first three characters first, then the rest in index order.
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context);
+
+// Chooses the segments the walk reads: sets wanted[k] to 1 for each of the
+// count keys (packed like CLex::keys, first byte highest) whose segment is
+// to be read, else to 0. A key of one or two bytes may get either answer:
+// the walk hands over its word whatever the answer.
+using CLexKeyChooser = void (*)(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context);
+
+// The same walk with the segments chosen by chooser instead of by scorers,
+// asked about runs of keys at a time.
+void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+                               CLexEntryVisitor visitor, void* context);
 
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above

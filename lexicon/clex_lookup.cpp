@@ -1,4 +1,5 @@
 // Looking words up in a compressed lexicon and walking its entries.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -237,10 +238,7 @@ int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,
   return 0;
 }
 
-namespace {
-
-// The lookup of a stored word, compounds aside.
-int16_t FindStored(CLex* lex, const char* word, bool caseSensitive) {
+int16_t ClexFindStored(CLex* lex, const char* word, bool caseSensitive) {
   // No stored word is longer than a word buffer holds.
   std::size_t length = strnlen(word, talv_limits::kWordBufferSize);
   if (length > talv_limits::kMaxWordLength || length == 0) return ERR_NOT_FOUND;
@@ -274,10 +272,8 @@ int16_t FindStored(CLex* lex, const char* word, bool caseSensitive) {
   return ERR_NOT_FOUND;
 }
 
-}  // namespace
-
 int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
-  int16_t found = FindStored(lex, word, caseSensitive);
+  int16_t found = ClexFindStored(lex, word, caseSensitive);
   // A lexicon with a compound section also holds the compounds its parts
   // make; without one, a miss is a miss.
   if (found == ERR_NOT_FOUND && lex->compoundLength != 0) {
@@ -316,13 +312,37 @@ uint32_t SharedPrefix(const char* a, const char* b, uint32_t most) {
   return n;
 }
 
+struct ScorerGate {
+  const char* prefix;
+  int threshold;
+  const CLexScorer* scorers;
+  int scorerCount;
+};
+
+void ChooseByScorers(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
+  const auto* gate = static_cast<const ScorerGate*>(context);
+  for (uint32_t i = 0; i < count; ++i) {
+    char key[kKeySize + 1] = {static_cast<char>(keys[i] >> 16), static_cast<char>(keys[i] >> 8),
+                              static_cast<char>(keys[i]), '\0'};
+    wanted[i] = 0;
+    for (int k = 0; k < gate->scorerCount && wanted[i] == 0; ++k) {
+      wanted[i] = gate->scorers[k](gate->prefix, key) >= gate->threshold ? 1 : 0;
+    }
+  }
+}
+
 }  // namespace
 
 void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexScorer* scorers,
                          int scorerCount, CLexEntryVisitor visitor, void* context) {
   char prefix[kKeySize + 1];
   StrCopy(prefix, sizeof prefix, word);
-  int threshold = 100 - depth;
+  ScorerGate gate{prefix, 100 - depth, scorers, scorerCount};
+  CLex_SuggestEntriesChosen(lex, word, ChooseByScorers, &gate, visitor, context);
+}
+
+void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+                               CLexEntryVisitor visitor, void* context) {
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
   // pass over the rest sooner. The others follow in index order.
@@ -332,9 +352,31 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
   // The text handed over last, so that each call can say how much of it the
   // next text keeps.
   char previous[talv_limits::kWordBufferSize] = "";
+  // The chooser's answers for a run of keys from chosenFrom on.
+  constexpr uint32_t kChosenRun = 512;
+  uint8_t chosen[kChosenRun];
+  uint32_t chosenFrom = 0;
+  uint32_t chosenCount = 0;
   for (int64_t step = own >= 0 ? -1 : 0; step < static_cast<int64_t>(lex->count); ++step) {
     uint32_t i = step < 0 ? static_cast<uint32_t>(own) : static_cast<uint32_t>(step);
     if (step >= 0 && static_cast<int32_t>(i) == own) continue;
+    // The packed key tells a word of one or two characters (its third byte
+    // is 0) and answers the chooser without a look at the segment.
+    if ((lex->keys[i] & 0xFF) != 0) {
+      uint8_t wanted;
+      if (step < 0) {
+        chooser(lex->keys + i, 1, &wanted, chooserContext);
+      } else {
+        // Steps from 0 on go through the keys in order.
+        if (i >= chosenFrom + chosenCount) {
+          chosenFrom = i;
+          chosenCount = std::min(kChosenRun, lex->count - i);
+          chooser(lex->keys + i, chosenCount, chosen, chooserContext);
+        }
+        wanted = chosen[i - chosenFrom];
+      }
+      if (wanted == 0) continue;
+    }
     CLexSegment* segment = lex->segments[i];
     char candidate[talv_limits::kWordBufferSize];
     std::memcpy(candidate, segment->key, kKeySize);
@@ -347,9 +389,6 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
       std::memcpy(previous, candidate, length + 1);
       continue;
     }
-    bool wanted = false;
-    for (int k = 0; k < scorerCount && !wanted; ++k) wanted = scorers[k](prefix, candidate) >= threshold;
-    if (!wanted) continue;
     // A segment that cannot be loaded is skipped; loadSeg has logged why.
     if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
     ClexLoadUsage(lex, segment);

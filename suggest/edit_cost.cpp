@@ -1,6 +1,7 @@
 #include "suggest/edit_cost.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -10,6 +11,30 @@
 namespace {
 
 bool IsSeparator(uint8_t c) { return c == ' ' || c == '-' || IsApostrophe(c); }
+
+// The class a byte is counted under in the bags: its base letter, one class
+// for every separator, or else the byte in lower case. Any grouping gives a
+// sound floor, since the cheapest substitution across classes is found for
+// the word at hand; this one leaves case, accents and separators, the
+// cheapest substitutions, inside a class.
+const std::array<uint8_t, 256>& BagClasses() {
+  static const std::array<uint8_t, 256> classes = [] {
+    std::array<uint8_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+      auto c = static_cast<uint8_t>(b);
+      table[b] = baseLetter[c] != 0 ? baseLetter[c] : IsSeparator(c) ? uint8_t{' '} : ToLower(c);
+    }
+    return table;
+  }();
+  return classes;
+}
+
+// Bytes that stand for every candidate byte in the search for the cheapest
+// substitution across classes: a substitution's cost depends on the
+// candidate byte only through its base letter and its case, and is the same
+// for every byte without a base letter that is not the word's own byte or a
+// separator beside a separator (a digit of two stands in for those).
+constexpr char kStandIns[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01";
 
 }  // namespace
 
@@ -46,6 +71,26 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
   std::memset(substitutionsMade_, 0, sizeof substitutionsMade_);
   std::memset(positions_, 0, sizeof positions_);
   for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
+
+  strangeLength_ = 0;
+  strange_[0] = 0;
+  cheapestAcross_ = INT32_MAX;
+  const std::array<uint8_t, 256>& classes = BagClasses();
+  bool inWord[256] = {};
+  for (uint32_t j = 0; j < wordLength_; ++j) inWord[classes[word_[j]]] = true;
+  for (unsigned c = 0; c < 256; ++c) strangeByte_[c] = inWord[classes[c]] ? 0 : 1;
+  bool seen[256] = {};
+  for (uint32_t j = 0; j < wordLength_; ++j) {
+    uint8_t wordChar = word_[j];
+    // Past the first letter a byte costs the same wherever it stands.
+    if (j > 0 && seen[wordChar]) continue;
+    if (j > 0) seen[wordChar] = true;
+    for (const char* p = kStandIns; *p != '\0'; ++p) {
+      auto c = static_cast<uint8_t>(*p);
+      if (classes[c] == classes[wordChar]) continue;
+      cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
+    }
+  }
 }
 
 int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const {
@@ -98,12 +143,17 @@ int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, 
   const uint32_t m = wordLength_;
   int64_t floor = length > m ? int64_t{length - m} * cheapestMissing_
                              : int64_t{m - length} * cheapestExtra_;
+  TrimBag(std::min(shared, length));
   if (floor > bound) {
     validRows_ = keep;
     return kEditCostAbove;
   }
   // The rows kept may already rule the candidate out.
   if (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
+  if (BagFloor(t, length) > bound) {
     validRows_ = keep;
     return kEditCostAbove;
   }

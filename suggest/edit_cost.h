@@ -29,7 +29,10 @@ class EditCost {
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.
-  void Pass(uint32_t shared) { validRows_ = shared < validRows_ ? shared : validRows_; }
+  void Pass(uint32_t shared) {
+    validRows_ = shared < validRows_ ? shared : validRows_;
+    TrimBag(shared);
+  }
 
  private:
   static constexpr uint32_t kSize = talv_limits::kWordBufferSize;
@@ -40,6 +43,30 @@ class EditCost {
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
+  // In the header, so that Cost, which asks for them for every candidate,
+  // has them inline.
+  void TrimBag(uint32_t shared) { strangeLength_ = shared < strangeLength_ ? shared : strangeLength_; }
+  int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
+    for (uint32_t n = strangeLength_; n < length; ++n) strange_[n + 1] = strange_[n] + strangeByte_[candidate[n]];
+    if (strangeLength_ < length) strangeLength_ = length;
+    // The candidate's surplus (its bytes the word's bag lacks) holds at
+    // least its strange bytes and at least its length beyond the word's;
+    // the word's shortage is the surplus less that difference. Each byte in
+    // surplus goes by a missing byte or a substitution across classes, each
+    // byte short by an extra byte or such a substitution; one substitution
+    // can serve one of each. The floor grows with the surplus. Costs below
+    // zero would void it, so they count as nothing.
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    int64_t surplus = strange_[length];
+    if (surplus < beyond) surplus = beyond;
+    int64_t shortage = surplus - beyond;
+    int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
+    int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
+    int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
+    int64_t pairs = surplus < shortage ? surplus : shortage;
+    int64_t saved = across - missing - extra;
+    return surplus * missing + shortage * extra + pairs * (saved < 0 ? saved : 0);
+  }
 
   UsageWeights weights_{};
   uint8_t word_[kSize] = {};
@@ -61,4 +88,17 @@ class EditCost {
   // Bit p of positions_[c] is set when the word's byte p is c: where a swap
   // of two candidate bytes can meet the word, found for a whole row at once.
   uint64_t positions_[256] = {};
+
+  // The letters of the two words as bags, each byte counted by its class
+  // (base letter, separator, or the byte itself), for a floor under the cost
+  // that needs no table: a byte of one class can only become one of another
+  // by a substitution across classes, a missing or an extra byte. A
+  // candidate byte whose class the word lacks altogether (a strange byte) is
+  // surely in surplus; strange_[n] counts them in the candidate's first n
+  // bytes, for its first strangeLength_ bytes, which the next candidate
+  // shares as far as its shared count says.
+  uint8_t strangeByte_[256] = {};
+  int32_t strange_[kSize + 1] = {};
+  uint32_t strangeLength_ = 0;
+  int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
 };

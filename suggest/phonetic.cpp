@@ -134,6 +134,15 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size) {
   return length;
 }
 
+bool HasPhoneticCode(const char* word, const char* code) {
+  PhoneticCursor cursor(word);
+  for (const auto* c = reinterpret_cast<const unsigned char*>(code);; ++c) {
+    unsigned char next = cursor.Next();
+    if (next != *c) return false;
+    if (next == 0) return true;
+  }
+}
+
 int16_t phoneticScore(const char* misspelled, const char* candidate) {
   if (!SamePhoneticCode(misspelled, candidate)) return 0;
 

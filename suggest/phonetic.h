@@ -12,6 +12,10 @@
 // nothing.
 uint32_t phoneticCode(const char* word, char* code, uint32_t size);
 
+// Whether word's phonetic code is code (a whole code, as phoneticCode
+// writes it); stops at the first character that differs.
+bool HasPhoneticCode(const char* word, const char* code);
+
 // 0 unless both words have the same phonetic code; then the share of their
 // bytes that the two words have in common, from 0 to 100 (100 for identical
 // words). Two empty words score 0, like every pair that holds no word.

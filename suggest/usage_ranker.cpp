@@ -85,15 +85,26 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
     edits_.Pass(shared);
     return;
   }
-  char folded[kWordBufferSize];
-  const char* form = candidate;
   if (foldAll_ || foldFirst_) {
-    Fold(candidate, length, foldAll_, foldFirst_, folded);
-    form = folded;
+    WeighFolded(candidate, length, shared, fixed, bound, limit);
+    return;
   }
-  int32_t edits = edits_.Cost(form, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+  // Most candidates go no further than the edit cost.
+  int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
   if (edits == kEditCostAbove) return;
-  int32_t cost = edits + fixed;
+  Keep(candidate, candidate, length, edits + fixed, limit);
+}
+
+void UsageRanker::WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound,
+                              int64_t limit) {
+  char folded[kWordBufferSize];
+  Fold(candidate, length, foldAll_, foldFirst_, folded);
+  int32_t edits = edits_.Cost(folded, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+  if (edits == kEditCostAbove) return;
+  Keep(candidate, folded, length, edits + fixed, limit);
+}
+
+void UsageRanker::Keep(const char* candidate, const char* form, uint32_t length, int32_t cost, int64_t limit) {
   char code[kWordBufferSize];
   phoneticCode(form, code, sizeof code);
   if (StrCompare(code, wordCode_) == 0) cost -= weights_.samePhoneticCode;

@@ -42,6 +42,12 @@ class UsageRanker {
  private:
   int32_t UsageCost(int16_t usage) const;
   void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra);
+  // Weigh for a word whose case plays a part only in part: the candidate is
+  // measured in the folded form.
+  void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound,
+                   int64_t limit);
+  // Takes in a candidate (form: as measured) whose cost with its edits is cost.
+  void Keep(const char* candidate, const char* form, uint32_t length, int32_t cost, int64_t limit);
 
   UsageWeights weights_{};
   RankedCandidates kept_;

@@ -7,6 +7,7 @@
 #include "engine/str_helpers.h"
 #include "engine/word_check.h"
 #include "lexicon/lex_slot.h"
+#include "suggest/key_gate.h"
 #include "suggest/phonetic.h"
 #include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
@@ -85,18 +86,19 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
       !SuggestionListMake(&changes, list->capacity)) {
     return 0;
   }
-  CLexScorer scorers[2];
-  int scorerCount = 0;
-  if ((session->options & TALV_SUGGEST_TYPOGRAPHICAL_OPT) != 0) scorers[scorerCount++] = typoScore;
-  if ((session->options & TALV_SUGGEST_PHONETIC_OPT) != 0) scorers[scorerCount++] = phoneticScore;
+  bool typographical = (session->options & TALV_SUGGEST_TYPOGRAPHICAL_OPT) != 0;
+  bool phonetic = (session->options & TALV_SUGGEST_PHONETIC_OPT) != 0;
+  bool anyMeasure = typographical || phonetic;
+  KeyGate gate;
+  gate.Begin(word, depth, typographical, phonetic);
 
   for (int i = talv_limits::kMaxLexicons - 1; i >= 0; --i) {
     LexSlot* slot = session->lexicons[i];
     if (slot == nullptr) continue;
-    if (slot->kind == kLexKindCompressed && scorerCount > 0) {
-      CLex_SuggestEntries(&slot->compressed, word, depth, scorers, scorerCount, OfferEntry, &ranker);
+    if (slot->kind == kLexKindCompressed && anyMeasure) {
+      CLex_SuggestEntriesChosen(&slot->compressed, word, KeyGate::Choose, &gate, OfferEntry, &ranker);
     } else if (slot->kind == kLexKindText) {
-      OfferTextLexicon(&slot->text, word, scorerCount > 0, &ranker, &changes);
+      OfferTextLexicon(&slot->text, word, anyMeasure, &ranker, &changes);
     }
   }
   if ((session->options & TALV_SUGGEST_SPLIT_WORDS_OPT) != 0 && StrLen(word) >= 2) {

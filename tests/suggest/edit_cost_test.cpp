@@ -91,38 +91,53 @@ TEST(EditCost, ABoundStopsEarlyButNeverWrongly) {
 }
 
 // Candidates that arrive sorted reuse the rows of the bytes they share with
-// the one before: the costs are exactly those of a fresh start, whatever the
-// bounds that cut earlier candidates short.
-TEST(EditCost, SharedRowsGiveTheSameCostsAsAFreshStart) {
-  std::mt19937 random(7);
-  const std::string letters = "aeinst'-";
-  auto randomWord = [&](std::size_t most) {
-    std::string w;
-    std::size_t length = 1 + random() % most;
-    for (std::size_t i = 0; i < length; ++i) w += letters[random() % letters.size()];
-    return w;
+// the one before, and are ruled out early by what their letters alone must
+// cost: the costs are exactly those of a fresh start, whatever the bounds
+// that cut earlier candidates short, bounds right at the cost included.
+TEST(EditCost, SharedRowsAndEarlyCutsGiveTheSameCostsAsAFreshStart) {
+  const struct {
+    const char* letters;
+    const UsageWeights* weights;
+  } cases[] = {
+      {"aeinst'-", &kDistinct},
+      {"aeinst'-", &kUsageWeights},
+      // Case, accents, a letter without a base letter, digits, separators.
+      {"aAe\xE9" "\xC9" "Es\xDF" "t\xF0" "\xD0" "19 -'\x92", &kDistinct},
+      {"aAe\xE9" "\xC9" "Es\xDF" "t\xF0" "\xD0" "19 -'\x92", &kUsageWeights},
+      {"qwertyasdfgzxcvbnm", &kUsageWeights},
   };
-  for (int round = 0; round < 40; ++round) {
-    std::string word = randomWord(10);
-    std::vector<std::string> candidates;
-    for (int i = 0; i < 300; ++i) candidates.push_back(randomWord(12));
-    std::sort(candidates.begin(), candidates.end());
-    auto edits = std::make_unique<EditCost>();
-    edits->Begin(word.c_str(), kDistinct);
-    std::string previous;
-    for (const std::string& candidate : candidates) {
-      uint32_t shared = 0;
-      while (shared < previous.size() && shared < candidate.size() && previous[shared] == candidate[shared]) ++shared;
-      int32_t bound = static_cast<int32_t>(random() % 4000);
-      int32_t fresh = CostOf(word, candidate);
-      int32_t reused = edits->Cost(candidate.c_str(), static_cast<uint32_t>(candidate.size()), shared, bound);
-      if (fresh <= bound) {
-        EXPECT_EQ(reused, fresh) << word << " / " << candidate;
-      } else {
-        EXPECT_EQ(reused, kEditCostAbove) << word << " / " << candidate;
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    const std::string letters = c.letters;
+    auto randomWord = [&](std::size_t most) {
+      std::string w;
+      std::size_t length = 1 + random() % most;
+      for (std::size_t i = 0; i < length; ++i) w += letters[random() % letters.size()];
+      return w;
+    };
+    for (int round = 0; round < 40; ++round) {
+      std::string word = randomWord(10);
+      std::vector<std::string> candidates;
+      for (int i = 0; i < 300; ++i) candidates.push_back(randomWord(12));
+      std::sort(candidates.begin(), candidates.end());
+      auto edits = std::make_unique<EditCost>();
+      edits->Begin(word.c_str(), *c.weights);
+      std::string previous;
+      for (const std::string& candidate : candidates) {
+        uint32_t shared = 0;
+        while (shared < previous.size() && shared < candidate.size() && previous[shared] == candidate[shared]) ++shared;
+        int32_t fresh = CostOf(word, candidate, INT32_MAX - 1, *c.weights);
+        int32_t bound = static_cast<int32_t>(random() % 4000);
+        if (random() % 3 == 0) bound = fresh - static_cast<int32_t>(random() % 2);  // at the cost or just below
+        int32_t reused = edits->Cost(candidate.c_str(), static_cast<uint32_t>(candidate.size()), shared, bound);
+        if (fresh <= bound) {
+          EXPECT_EQ(reused, fresh) << word << " / " << candidate;
+        } else {
+          EXPECT_EQ(reused, kEditCostAbove) << word << " / " << candidate;
+        }
+        if (round % 2 == 0 && random() % 3 == 0) edits->Pass(shared);  // a candidate passed over
+        previous = candidate;
       }
-      if (round % 2 == 0 && random() % 3 == 0) edits->Pass(shared);  // a candidate passed over
-      previous = candidate;
     }
   }
 }

@@ -38,6 +38,18 @@ TEST(PhoneticCode, Words) {
   for (const CodeCase& c : cases) EXPECT_EQ(CodeOf(c.word), c.code) << c.word;
 }
 
+TEST(PhoneticCode, HasPhoneticCodeMatchesTheWholeCode) {
+  const struct {
+    const char* word;
+    const char* code;
+    bool has;
+  } cases[] = {
+      {"knight", "mcd", true}, {"knight", "mc", false}, {"knight", "mcdd", false}, {"knight", "", false},
+      {"why", "", true},       {"why", "a", false},     {"", "", true},           {"photo", "fd", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HasPhoneticCode(c.word, c.code), c.has) << c.word << " / " << c.code;
+}
+
 TEST(PhoneticCode, TwoLetterRules) {
   const CodeCase cases[] = {
       {"ce", "s"},  {"ci", "s"},  {"ck", "c"},  {"dg", "jc"}, {"ge", "j"},  {"kn", "m"},

@@ -1,0 +1,149 @@
+#include "suggest/key_gate.h"
+
+#include <algorithm>
+
+#include "engine/char_class.h"
+#include "engine/str_helpers.h"
+#include "suggest/letter_pairs.h"
+#include "suggest/phonetic.h"
+#include "suggest/typo_score.h"
+
+namespace {
+
+// What typoScore credits a position where no neighbour is looked at: the
+// same byte, a difference in case or accent, or the letter-pair credit.
+int16_t Credit(uint8_t s, uint8_t t) {
+  if (s == t) return 100;
+  uint8_t bs = baseLetter[s];
+  uint8_t bt = baseLetter[t];
+  if (bs == bt) return static_cast<int16_t>((IsLower(s) != IsLower(t) ? 95 : 0) + (ToLower(s) != ToLower(t) ? 90 : 0));
+  return static_cast<int16_t>(IsLetter(s) && IsLetter(t) ? LetterPairCredit(bs, bt) : 0);
+}
+
+}  // namespace
+
+void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool phonetic) {
+  StrCopy(prefix_, sizeof prefix_, word);
+  fullPrefix_ = StrLen(prefix_) == 3;
+  threshold_ = 100 - depth;
+  typographical_ = typographical;
+  phonetic_ = phonetic;
+  phoneticCode(prefix_, prefixCode_, sizeof prefixCode_);
+  if (!fullPrefix_ || !typographical_) return;
+  for (int i = 0; i < 3; ++i) {
+    auto s = static_cast<uint8_t>(prefix_[i]);
+    prefixBase_[i] = baseLetter[s];
+    mostCredit_[i] = 0;
+    for (unsigned t = 0; t < 256; ++t) {
+      credit_[i][t] = Credit(s, static_cast<uint8_t>(t));
+      mostCredit_[i] = std::max(mostCredit_[i], credit_[i][t]);
+    }
+  }
+}
+
+bool KeyGate::Wanted(const char* key) const {
+  if (typographical_ && fullPrefix_ && key[0] != '\0' && key[1] != '\0' && key[2] != '\0') {
+    uint32_t packed = uint32_t{static_cast<uint8_t>(key[0])} << 16 | uint32_t{static_cast<uint8_t>(key[1])} << 8 |
+                      static_cast<uint8_t>(key[2]);
+    uint8_t wanted = 0;
+    ChooseByTyping(&packed, 1, &wanted);
+    return wanted != 0;
+  }
+  if (typographical_ && typoScore(prefix_, key) >= threshold_) return true;
+  return SoundsWanted(key);
+}
+
+bool KeyGate::SoundsWanted(const char* key) const {
+  if (!phonetic_) return false;
+  // The phonetic measure is 0 unless both codes are the same, and most keys
+  // sound otherwise.
+  if (threshold_ > 0 && !HasPhoneticCode(key, prefixCode_)) return false;
+  return phoneticScore(prefix_, key) >= threshold_;
+}
+
+void KeyGate::Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
+  const auto* gate = static_cast<const KeyGate*>(context);
+  if (gate->typographical_ && gate->fullPrefix_) {
+    gate->ChooseByTyping(keys, count, wanted);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
+    char key[4] = {static_cast<char>(keys[i] >> 16), static_cast<char>(keys[i] >> 8), static_cast<char>(keys[i]),
+                   '\0'};
+    wanted[i] = gate->Wanted(key) ? 1 : 0;
+  }
+}
+
+void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
+  // typoScore of the prefix and each key, for runs of keys that share their
+  // first two bytes: what those bytes decide is worked out once per run.
+  // Two three-byte strings always span three positions: a swap counts two,
+  // and a byte too many in one word leaves one byte of the other over at the
+  // end, a position of its own worth 50. So the score is the total divided
+  // by three, and it reaches the threshold when the total reaches three
+  // times it. Nothing is below zero, so the measure's test for nothing
+  // earned changes nothing.
+  const int least = 3 * threshold_;
+  const uint8_t s0 = prefixBase_[0];
+  const uint8_t s1 = prefixBase_[1];
+  const uint8_t s2 = prefixBase_[2];
+  uint32_t pair = UINT32_MAX;
+  bool threeBytes = false;
+  int fixed = 0;                   // the total but for the third byte's credit
+  const int16_t* third = nullptr;  // that credit by the third byte, or none
+  bool secondLooksAhead = false;   // the second position may take a neighbour step
+  bool anyThirdLetter = false;     // ... with any third byte that has a base letter
+  int first = 0;                   // the first position's credit, before such a step
+  bool hopeless = false;           // no third byte brings the run's keys to the threshold
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t key = keys[i];
+    if (key >> 8 != pair) {
+      pair = key >> 8;
+      auto t0 = static_cast<uint8_t>(key >> 16);
+      auto t1 = static_cast<uint8_t>(key >> 8);
+      threeBytes = t0 != 0 && t1 != 0;
+      uint8_t b0 = baseLetter[t0];
+      uint8_t b1 = baseLetter[t1];
+      secondLooksAhead = false;
+      if (b0 != s0 && s1 != 0 && b1 != 0 && (b0 == s1 || s0 == b1)) {
+        if (b0 == s1 && s0 == b1) {
+          fixed = 120;  // swapped
+          third = credit_[2];
+        } else if (b0 == s1) {
+          fixed = 100 + credit_[2][t1];  // the prefix's second byte too many
+          third = nullptr;
+        } else {
+          fixed = 100;  // the key's second byte too many
+          third = credit_[1];
+        }
+      } else {
+        first = credit_[0][t0];
+        fixed = first + credit_[1][t1];
+        third = credit_[2];
+        secondLooksAhead = b1 != s1 && s2 != 0;
+        anyThirdLetter = b1 == s2;
+      }
+      int best = fixed + (third == credit_[2] ? mostCredit_[2] : third == credit_[1] ? mostCredit_[1] : 0);
+      if (secondLooksAhead) best = std::max(best, first + 120);
+      // The phonetic measure may still want a key the typing errors do not.
+      hopeless = best < least && !phonetic_;
+    }
+    auto t2 = static_cast<uint8_t>(key);
+    wanted[i] = 0;
+    // A shorter key is a word the walk hands over whatever the answer.
+    if (!threeBytes || t2 == 0 || hopeless) continue;
+    int total;
+    uint8_t b2 = baseLetter[t2];
+    if (secondLooksAhead && b2 != 0 && (anyThirdLetter || b2 == s1)) {
+      total = first + (anyThirdLetter && b2 == s1 ? 120 : 100);
+    } else {
+      total = fixed + (third != nullptr ? third[t2] : 0);
+    }
+    if (total >= least) {
+      wanted[i] = 1;
+    } else if (phonetic_) {
+      char text[4] = {static_cast<char>(key >> 16), static_cast<char>(key >> 8), static_cast<char>(key), '\0'};
+      wanted[i] = SoundsWanted(text) ? 1 : 0;
+    }
+  }
+}

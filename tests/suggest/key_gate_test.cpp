@@ -1,0 +1,104 @@
+// The segment gate of the suggestion search: its own reckoning of the
+// typographical measure for three-byte keys answers as typoScore does, and
+// the gate picks the segments the measures pick.
+#include "suggest/key_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "suggest/phonetic.h"
+#include "suggest/typo_score.h"
+
+namespace {
+
+// On random bytes, a key is wanted exactly from the depth at which
+// typoScore lets it in: the gate's reckoning gives the measure's score.
+TEST(KeyGate, WantsARandomKeyFromTheDepthTheMeasureGives) {
+  std::mt19937 random(11);
+  char prefix[4] = {};
+  char key[4] = {};
+  for (int round = 0; round < 300; ++round) {
+    for (int k = 0; k < 3; ++k) prefix[k] = static_cast<char>(1 + random() % 255);
+    for (int n = 0; n < 100; ++n) {
+      for (int k = 0; k < 3; ++k) key[k] = static_cast<char>(1 + random() % 255);
+      int score = typoScore(prefix, key);
+      for (int depth : {100 - score, 99 - score}) {
+        KeyGate gate;
+        gate.Begin(prefix, static_cast<int16_t>(depth), true, false);
+        ASSERT_EQ(gate.Wanted(key), depth == 100 - score)
+            << '"' << prefix << "\" / \"" << key << "\" scores " << score << ", depth " << depth;
+      }
+    }
+  }
+}
+
+// The walk asks about runs of packed keys; keys that share their first two
+// bytes are reckoned together.
+TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
+  const std::string alphabet = "aeEths1'\xE9\xC9\xF0";
+  const std::size_t n = alphabet.size();
+  std::vector<uint32_t> keys;
+  for (char a : alphabet) {
+    for (char b : alphabet) {
+      for (char c : alphabet) {
+        keys.push_back(uint32_t{static_cast<uint8_t>(a)} << 16 | uint32_t{static_cast<uint8_t>(b)} << 8 |
+                       static_cast<uint8_t>(c));
+      }
+    }
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<uint8_t> wanted(keys.size());
+  int failures = 0;
+  for (int16_t depth : {0, 34, 60}) {
+    for (bool phonetic : {false, true}) {
+      for (std::size_t p = 0; p < n * n * n && failures < 10; ++p) {
+        char prefix[4] = {alphabet[p % n], alphabet[p / n % n], alphabet[p / n / n], '\0'};
+        KeyGate gate;
+        gate.Begin(prefix, depth, true, phonetic);
+        KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+          char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8),
+                         static_cast<char>(keys[k]), '\0'};
+          bool expected = typoScore(prefix, key) >= 100 - depth ||
+                          (phonetic && phoneticScore(prefix, key) >= 100 - depth);
+          if ((wanted[k] != 0) != expected && ++failures <= 10) {
+            ADD_FAILURE() << '"' << prefix << "\" / \"" << key << "\" at depth " << depth;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(KeyGate, PicksTheKeysTheMeasuresPick) {
+  const struct {
+    const char* word;
+    int16_t depth;
+    bool typographical;
+    bool phonetic;
+  } cases[] = {
+      {"recieve", 34, true, false}, {"recieve", 34, true, true}, {"recieve", 34, false, true},
+      {"fone", 50, true, true},     {"ab", 34, true, false},     {"x", 34, true, true},
+      {"the", 0, true, false},      {"the", 100, true, false},   {"the", 120, false, false},
+  };
+  const char* keys[] = {"rec", "ecr", "rac", "res", "ph", "fo", "fon", "pho", "ab", "abc", "ba", "x",
+                        "xyz", "the", "teh", "hte", "Th", "THE", "z", "zzz", "fan", "phn", "vun", "ris",
+                        "rez", "Rec", "ecs", "ph"};
+  for (const auto& c : cases) {
+    KeyGate gate;
+    gate.Begin(c.word, c.depth, c.typographical, c.phonetic);
+    char prefix[4] = {};
+    for (int k = 0; k < 3 && c.word[k] != '\0'; ++k) prefix[k] = c.word[k];
+    for (const char* key : keys) {
+      bool expected = (c.typographical && typoScore(prefix, key) >= 100 - c.depth) ||
+                      (c.phonetic && phoneticScore(prefix, key) >= 100 - c.depth);
+      EXPECT_EQ(gate.Wanted(key), expected) << c.word << " / " << key << " at depth " << c.depth;
+    }
+  }
+}
+
+}  // namespace
