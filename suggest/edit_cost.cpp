@@ -13,8 +13,9 @@ bool IsSeparator(uint8_t c) { return c == ' ' || c == '-' || IsApostrophe(c); }
 
 }  // namespace
 
-void EditCost::Begin(const char* word, const UsageWeights& weights) {
+void EditCost::Begin(const char* word, const UsageWeights& weights, const KeyboardLayout& keyboard) {
   weights_ = weights;
+  keyboard_ = &keyboard;
   wordLength_ = 0;
   while (wordLength_ < kSize - 1 && word[wordLength_] != '\0') {
     word_[wordLength_] = static_cast<uint8_t>(word[wordLength_]);
@@ -32,8 +33,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
       cost = w.separator;
     } else if (c == before) {
       cost = w.doubledLetter;
-    } else if (AreNeighbourKeys(baseLetter[c], baseLetter[before]) ||
-               AreNeighbourKeys(baseLetter[c], baseLetter[after])) {
+    } else if (AreNeighbourKeys(keyboard, c, before) || AreNeighbourKeys(keyboard, c, after)) {
       cost = w.extraNeighbourKey;
     }
     extra_[j] = cost + (j == 1 ? w.firstLetter : 0);
@@ -62,7 +62,7 @@ int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool fir
     cost = w.separator;
   } else if (bc != 0 && bw != 0) {
     cost = w.substitute - LetterPairCredit(bw, bc) * w.letterPairCredit / 100;
-    if (AreNeighbourKeys(bc, bw)) cost = std::min(cost, w.neighbourKey);
+    if (AreNeighbourKeys(*keyboard_, candidateChar, wordChar)) cost = std::min(cost, w.neighbourKey);
     cost += caseToo;
   } else {
     cost = w.substitute;

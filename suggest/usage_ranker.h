@@ -15,8 +15,10 @@
 class UsageRanker {
  public:
   // Prepares for the misspelled word (normalised, at most 63 characters),
-  // keeping the keep cheapest candidates. False when the memory cannot be had.
-  bool Begin(const char* word, const UsageWeights& weights, int32_t keep);
+  // typed on keyboard, keeping the keep cheapest candidates. False when the
+  // memory cannot be had.
+  bool Begin(const char* word, const UsageWeights& weights, int32_t keep,
+             const KeyboardLayout& keyboard = QwertyKeyboard());
 
   // Weighs one candidate with its frequency bucket (0 to 255, or
   // kCLexNoUsage when its lexicon has none). shared counts the leading bytes

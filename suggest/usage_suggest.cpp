@@ -7,6 +7,7 @@
 #include "engine/str_helpers.h"
 #include "engine/word_check.h"
 #include "lexicon/lex_slot.h"
+#include "suggest/keyboard.h"
 #include "suggest/phonetic.h"
 #include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
@@ -68,6 +69,16 @@ void OfferSplits(Session* session, const char* word, UsageRanker* ranker) {
   });
 }
 
+// The keyboard of the language of the first compressed lexicon, the one
+// the word is most likely written in; QWERTY without one.
+const KeyboardLayout& KeyboardOf(const Session* session) {
+  for (int i = 0; i < talv_limits::kMaxLexicons; ++i) {
+    const LexSlot* slot = session->lexicons[i];
+    if (slot != nullptr && slot->kind == kLexKindCompressed) return KeyboardOfLanguage(slot->language);
+  }
+  return QwertyKeyboard();
+}
+
 // What the measures of the ranking by similarity give the best candidate.
 int16_t SimilarityScore(uint32_t options, const char* word, const char* candidate) {
   int16_t score = typoScore(word, candidate);
@@ -81,7 +92,7 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
                                   SuggestionList* list) {
   UsageRanker ranker;
   SuggestionList changes{};
-  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity) ||
+  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity, KeyboardOf(session)) ||
       !SuggestionListMake(&changes, list->capacity)) {
     return 0;
   }

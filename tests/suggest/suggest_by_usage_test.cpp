@@ -272,4 +272,35 @@ TEST_F(SuggestByUsageTest, OnTextLexiconsAndSplitWordsKeepTheirPlaces) {
   EXPECT_EQ(list[0].first, "in the");
 }
 
+// A language lexicon's suggestions are typed on its keyboard: a slip onto
+// the Spanish n tilde beside l is likelier than one onto m, which QWERTY
+// cannot tell apart. A word typed without its accents finds the accented
+// form first.
+TEST_F(SuggestByUsageTest, ALanguageLexiconUsesItsKeyboardAndReachesAccents) {
+  const std::vector<std::string> words = {"cama",    "ca\xF1" "a",      "educaci\xF3n", "educado",
+                                          "edici\xF3n", "r\xE9sum\xE9", "resumen",      "M\xFCnchen",
+                                          "manchen", "Menschen"};
+  const struct {
+    uint16_t language;
+    const char* word;
+    const char* first;
+  } cases[] = {
+      {0x6573, "cala", "ca\xF1" "a"},  // es
+      {0x616d, "cala", "cama"},         // am: the two cost the same, the first found stays first
+      {0x6573, "educacion", "educaci\xF3n"},
+      {0x6672, "resume", "r\xE9sum\xE9"},  // fr
+      {0x6465, "Munchen", "M\xFCnchen"},    // de
+  };
+  ByUsage(true);
+  for (const auto& c : cases) {
+    CloseLexicons();
+    std::string path = dir.File("language" + std::to_string(files++) + ".clx");
+    tirvak_test::WriteClexFile(path, words, c.language);
+    ASSERT_GE(TALV_OpenLex(session, path.c_str(), 0), 0);
+    Suggestions list = Suggest(c.word, 34);
+    ASSERT_FALSE(list.empty()) << c.word;
+    EXPECT_EQ(list[0].first, c.first) << c.word << " in " << std::hex << c.language;
+  }
+}
+
 }  // namespace
