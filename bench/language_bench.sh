@@ -6,6 +6,8 @@
 #
 #   bench/language_bench.sh [report|tune] [BUILD_DIR]
 #
+# LANGS="de nl" runs only the lexicons named; PAIRS=N makes N misspellings
+# per language (300 by default).
 # The files of /usr/share/man/DIR/man1 are numbered 1, 2, 3 ... in name order:
 # the report half is the odd-numbered ones, the tune half the even-numbered
 # ones, at most 60 of each, rendered with `man -l | col -bx` into one text
@@ -45,6 +47,7 @@ echo "$languages" | while read -r name lexicon hunspell aspell folder; do
     echo "$name: skipped (lexicon, Hunspell dictionary or manual pages missing)" >&2
     continue
   fi
+  case " ${LANGS:-$name} " in *" $name "*) ;; *) continue ;; esac
   text=$texts/$name-$half.txt
   if [ ! -s "$text" ]; then
     ls "/usr/share/man/$folder/man1" | LC_ALL=C sort | awk -v first="$first" 'NR % 2 == first % 2' | head -n 60 |

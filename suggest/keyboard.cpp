@@ -38,6 +38,7 @@ constexpr Rows kItalian = {{"...........\xEC", "qwertyuiop\xE8", "asdfghjkl\xF2\
 KeyboardLayout MakeLayout(const Rows& rows) {
   KeyboardLayout layout{};
   bool own[256] = {};
+  int letterCount = 0;
   for (int c = 0; c < 256; ++c) layout.row[c] = layout.column[c] = -1;
   for (int r = 0; r < 4; ++r) {
     for (int c = 0; rows.keys[r][c] != '\0'; ++c) {
@@ -46,6 +47,7 @@ KeyboardLayout MakeLayout(const Rows& rows) {
       layout.row[letter] = static_cast<int8_t>(r);
       layout.column[letter] = static_cast<int8_t>(c);
       own[letter] = true;
+      if (letterCount + 1 < static_cast<int>(sizeof layout.letters)) layout.letters[letterCount++] = static_cast<char>(letter);
     }
   }
   // Capitals on the keys of their small letters, the other letters on their

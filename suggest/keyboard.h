@@ -13,6 +13,7 @@
 struct KeyboardLayout {
   int8_t row[256];
   int8_t column[256];  // -1 in row and column: no key
+  char letters[48];    // the small letters with keys of their own, NUL-terminated
 };
 
 const KeyboardLayout& QwertyKeyboard();
