@@ -2,7 +2,7 @@
 // text of the language:
 //
 //   language_bench --lexicon CLX --hunspell STEM --aspell LANG --text FILE
-//                  [--name NAME] [--pairs N] [--seed S]
+//                  [--name NAME] [--pairs N] [--seed S] [--misses N]
 //
 // STEM is the Hunspell dictionary's path without .aff / .dic, LANG Aspell's
 // name for the language, FILE a UTF-8 text. Prints:
@@ -20,6 +20,8 @@
 //      A misspelling any checker accepts is skipped. Words and edits are drawn
 //      with std::mt19937 seeded by S (default 22), reduced modulo the range,
 //      so the pairs are the same on every machine.
+//      --misses N also lists the first N misspellings whose word tirvak does
+//      not put first, with the first three suggestions of tirvak and Hunspell.
 //   3. one Markdown table row with the figures, for bench/language_bench.sh.
 //
 // tirvak is set up as the command line holds it: a session with its default
@@ -62,6 +64,7 @@ struct Options {
   std::string name = "?";
   std::size_t pairs = 300;
   uint32_t seed = 22;
+  std::size_t misses = 0;
 };
 
 // One word in the three encodings the checkers take.
@@ -270,6 +273,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       options->name = value;
     } else if (key == "--pairs") {
       options->pairs = std::strtoul(value.c_str(), nullptr, 10);
+    } else if (key == "--misses") {
+      options->misses = std::strtoul(value.c_str(), nullptr, 10);
     } else if (key == "--seed") {
       options->seed = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
     } else {
@@ -394,16 +399,33 @@ int main(int argc, char** argv) {
     pairs.push_back({word, source});
   }
   Rates rates[3];
+  std::size_t missesShown = 0;
   for (const Pair& pair : pairs) {
-    rates[0].seconds += CpuSecondsOf([&] { Count(tirvak.Suggest(pair.typo.cp1252), pair.correction.cp1252, &rates[0]); });
+    std::vector<std::string> ours;
+    std::vector<std::string> theirs;
+    rates[0].seconds += CpuSecondsOf([&] {
+      ours = tirvak.Suggest(pair.typo.cp1252);
+      Count(ours, pair.correction.cp1252, &rates[0]);
+    });
     rates[1].seconds += CpuSecondsOf([&] {
-      std::vector<std::string> list;
       for (const std::string& s : hunspell.suggest(pair.typo.dictionary)) {
         std::string utf8;
-        if (fromDictionary.Convert(s, &utf8)) list.push_back(utf8);
+        if (fromDictionary.Convert(s, &utf8)) theirs.push_back(utf8);
       }
-      Count(list, pair.correction.utf8, &rates[1]);
+      Count(theirs, pair.correction.utf8, &rates[1]);
     });
+    if (missesShown < options.misses && (ours.empty() || ours[0] != pair.correction.cp1252)) {
+      ++missesShown;
+      std::printf("   miss: %s -> %s; tirvak:", pair.typo.utf8.c_str(), pair.correction.utf8.c_str());
+      for (std::size_t i = 0; i < ours.size() && i < 3; ++i) {
+        std::string utf8;
+        lexc::Cp1252ToUtf8(ours[i], &utf8);
+        std::printf(" %s", utf8.c_str());
+      }
+      std::printf("; hunspell:");
+      for (std::size_t i = 0; i < theirs.size() && i < 3; ++i) std::printf(" %s", theirs[i].c_str());
+      std::printf("\n");
+    }
     rates[2].seconds += CpuSecondsOf([&] { Count(aspell.Suggest(pair.typo.utf8), pair.correction.utf8, &rates[2]); });
   }
   const char* names[3] = {"tirvak", "hunspell", "aspell"};

@@ -71,6 +71,10 @@ void UsageRanker::OfferSplit(const char* candidate, int16_t usage) {
   Weigh(candidate, StrLen(candidate), 0, usage, weights_.splitWord);
 }
 
+void UsageRanker::OfferCompound(const char* candidate, int16_t usage) {
+  Weigh(candidate, StrLen(candidate), 0, usage, weights_.compoundWord);
+}
+
 void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage,
                         int32_t extra) {
   if (length == 0 || length >= kWordBufferSize) return;

@@ -29,6 +29,11 @@ class UsageRanker {
   // A suggestion of two words, with the bucket of the rarer one.
   void OfferSplit(const char* candidate, int16_t usage);
 
+  // A word one typing error away that the word check accepts, which may be
+  // a compound no word list holds: weighed as such. A word a lexicon lists
+  // keeps the lower cost its lexicon's offer gives it.
+  void OfferCompound(const char* candidate, int16_t usage);
+
   // Takes a candidate out again (a word a lexicon excludes).
   void Remove(const char* candidate) { kept_.Remove(candidate); }
 

@@ -94,7 +94,7 @@ void OfferOneEditWords(Session* session, const char* word, const KeyboardLayout&
     }
     int16_t bucket = WordUsage(session, candidate);
     if (bucket == kCLexNoUsage && usage) bucket = 0;
-    ranker->Offer(candidate, StrLen(candidate), 0, bucket);
+    ranker->OfferCompound(candidate, bucket);
   });
 }
 
