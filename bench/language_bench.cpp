@@ -27,9 +27,7 @@
 // tirvak is set up as the command line holds it: a session with its default
 // options, an empty text lexicon in slot 0 and the compressed lexicon behind
 // it, suggestions ranked by usage at depth 34, ten of them.
-#include <aspell.h>
 #include <hunspell/hunspell.hxx>
-#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +43,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/aspell_speller.h"
+#include "bench/recoder.h"
+#include "bench/timing.h"
 #include "engine/char_class.h"
 #include "tirvak/talv.h"
 #include "tools/lexc/word_list.h"
@@ -72,30 +73,6 @@ struct Word {
   std::string cp1252;
   std::string utf8;
   std::string dictionary;  // Hunspell's dictionary encoding
-};
-
-class Recoder {
- public:
-  Recoder(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Recoder() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  bool Convert(const std::string& in, std::string* out) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    std::string source = in;
-    out->assign(in.size() * 4 + 4, '\0');
-    char* src = source.data();
-    std::size_t srcLeft = source.size();
-    char* dst = out->data();
-    std::size_t dstLeft = out->size();
-    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
-    out->resize(out->size() - dstLeft);
-    return true;
-  }
-
- private:
-  iconv_t cd_;
 };
 
 class Tirvak {
@@ -131,54 +108,8 @@ class Tirvak {
   char otherWord_[64] = {};
 };
 
-class Aspell {
- public:
-  bool Open(const std::string& language, std::string* error) {
-    AspellConfig* config = new_aspell_config();
-    aspell_config_replace(config, "lang", language.c_str());
-    aspell_config_replace(config, "encoding", "utf-8");
-    AspellCanHaveError* made = new_aspell_speller(config);
-    delete_aspell_config(config);
-    if (aspell_error_number(made) != 0) {
-      *error = aspell_error_message(made);
-      delete_aspell_can_have_error(made);
-      return false;
-    }
-    speller_ = to_aspell_speller(made);
-    return true;
-  }
-  ~Aspell() {
-    if (speller_ != nullptr) delete_aspell_speller(speller_);
-  }
-  bool Correct(const std::string& word) {
-    return aspell_speller_check(speller_, word.c_str(), static_cast<int>(word.size())) == 1;
-  }
-  std::vector<std::string> Suggest(const std::string& word) {
-    std::vector<std::string> out;
-    const AspellWordList* list = aspell_speller_suggest(speller_, word.c_str(), static_cast<int>(word.size()));
-    AspellStringEnumeration* each = aspell_word_list_elements(list);
-    while (const char* text = aspell_string_enumeration_next(each)) out.emplace_back(text);
-    delete_aspell_string_enumeration(each);
-    return out;
-  }
-
- private:
-  AspellSpeller* speller_ = nullptr;
-};
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsOf(const std::function<void()>& run) {
-  auto start = Clock::now();
-  run();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double CpuSecondsOf(const std::function<void()>& run) {
-  std::clock_t start = std::clock();
-  run();
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
+using bench::CpuSecondsOf;
+using bench::SecondsOf;
 
 double Percent(std::size_t part, std::size_t whole) {
   return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
@@ -308,14 +239,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   Hunspell hunspell((options.hunspell + ".aff").c_str(), (options.hunspell + ".dic").c_str());
-  Aspell aspell;
+  AspellChecker aspell;
   std::string error;
   if (!aspell.Open(options.aspell, &error)) {
-    std::fprintf(stderr, "language_bench: Aspell %s: %s\n", options.aspell.c_str(), error.c_str());
+    std::fprintf(stderr, "language_bench: %s: %s\n", options.aspell.c_str(), error.c_str());
     return 1;
   }
-  Recoder toDictionary(hunspell.get_dict_encoding().c_str(), "UTF-8");
-  Recoder fromDictionary("UTF-8", hunspell.get_dict_encoding().c_str());
+  Recoder toDictionary(hunspell.get_dict_encoding(), "UTF-8");
+  Recoder fromDictionary("UTF-8", hunspell.get_dict_encoding());
 
   std::vector<Word> words;
   for (const std::string& w : TextWords(content.str())) {

@@ -13,7 +13,7 @@
 # ones, at most 60 of each, rendered with `man -l | col -bx` into one text
 # per language (kept in $TMPDIR/tirvak-language-texts). Weights and tables
 # are tuned on the tune half only. Needs the Aspell dictionaries of
-# bench/install-aspell-dictionaries.sh; a language whose lexicon, Hunspell or
+# bench/install-language-bench-deps.sh; a language whose lexicon, Hunspell or
 # Aspell dictionary or pages are missing is skipped with a note.
 set -eu
 
