@@ -4,7 +4,11 @@ the reverse, by class, on one text. Classes say where a difference comes
 from: a piece of a hyphenated or dotted word, an apostrophe, a number, an
 abbreviation, a capitalised word (a name), an accented word, or any other.
 
-    bench/list_diff.py TEXT [--tirvak PROGRAM] [--dictionary en_US] [--examples N]
+    bench/list_diff.py TEXT [--tirvak PROGRAM] [--dictionary en_US] [--examples N] [--words]
+
+--words feeds both programs the text's distinct runs of letters, one a line,
+instead of the text: the two then see the same words, whatever each makes
+of hyphens, dots and digits.
 """
 import argparse
 import collections
@@ -41,9 +45,13 @@ def main():
     parser.add_argument("--tirvak", default="build/bin/tirvak")
     parser.add_argument("--dictionary", default="en_US")
     parser.add_argument("--examples", type=int, default=5)
+    parser.add_argument("--words", action="store_true")
     args = parser.parse_args()
     with open(args.text, "rb") as f:
         text = f.read()
+    if args.words:
+        runs = set(re.findall(r"[^\W\d_]+", text.decode("utf-8", "replace")))
+        text = "".join(w + "\n" for w in sorted(runs)).encode("utf-8")
     ours = flagged([args.tirvak, "-d", args.dictionary, "list"], text)
     theirs = flagged(["hunspell", "-d", args.dictionary, "-l"], text)
     words = set(re.findall(r"\w+", text.decode("utf-8", "replace")))

@@ -20,6 +20,7 @@
 
 #include "tools/lexc/affix_expand.h"
 #include "tools/lexc/clex_compile.h"
+#include "tools/lexc/hunspell_list.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!lexc::ParseAffixFile(affText, &aff, &error)) return 0;
   std::vector<lexc::DictionaryEntry> entries;
   lexc::DictionaryStats stats;
-  if (!lexc::ParseDictionary(aff, dicText, &entries, &stats, &error)) return 0;
+  std::vector<std::u32string> wordPairs;
+  if (!lexc::ParseDictionary(aff, dicText, &entries, &stats, &error, &wordPairs)) return 0;
   std::size_t rules = aff.prefixes.size() + aff.suffixes.size() + 1;
   if (entries.size() * rules * rules * rules > kMostForms) return 0;
 
@@ -49,16 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string cp1252, reason;
     if (lexc::Utf8ToCp1252(lexc::EncodeUtf8(form.text), &cp1252, &reason)) words.push_back(cp1252);
   });
-  lexc::CompoundParts compounds;
-  compounds.minLength = static_cast<uint32_t>(aff.compoundMin);
-  lexc::ExpandCompoundParts(aff, entries, [&](const lexc::WordForm& form, uint8_t places) {
-    std::string cp1252, reason;
-    if (lexc::Utf8ToCp1252(lexc::EncodeUtf8(form.text), &cp1252, &reason)) {
-      compounds.parts.emplace_back(cp1252, places);
-    }
-  });
+  // The parts, rules and checks of compounds, as the lexicon compiler lists
+  // them.
+  lexc::HunspellWords listed;
+  lexc::ListCompounds(aff, entries, wordPairs, &listed);
   lexc::CompileOptions options;
-  options.compounds = &compounds;
+  options.compounds = &listed.compounds;
   lexc::CompileResult result;
   lexc::CompileClex(std::move(words), options, &result, &error);
   return 0;

@@ -93,6 +93,7 @@ struct CLex {
   uint32_t compoundMaxParts;  // 0: no limit beyond kClexMaxCompoundParts
   uint32_t compoundPatternsAt;  // offset in compoundBytes of the first pattern
   uint32_t compoundPatternCount;
+  struct ClexCompoundExtras* compoundExtras;  // the optional blocks; null without any
   CLexPool pool;
   char* simpleSuffixText;
   char* extendedSuffixText;

@@ -3,6 +3,7 @@
 // as a compound of the parts it lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lexicon/clex.h"
@@ -15,6 +16,21 @@ inline constexpr uint32_t kClexCompoundSectionId = 0x434D5044;
 inline constexpr uint32_t kClexCompoundCheckCase = 1;    // no capital on either side of a join
 inline constexpr uint32_t kClexCompoundCheckDup = 2;     // no part twice in a row
 inline constexpr uint32_t kClexCompoundCheckTriple = 4;  // no three equal letters across a join
+// A part that ends in a doubled letter may share its last letter with the
+// next part: "ss" + "stress" written "sstress".
+inline constexpr uint32_t kClexCompoundSimplifiedTriple = 8;
+
+// The optional blocks that follow the parts, by id (see clex_compound.cpp).
+inline constexpr uint32_t kClexCompoundPartFlagsBlock = 0x50464C47;        // "PFLG"
+inline constexpr uint32_t kClexCompoundFlaggedPatternsBlock = 0x46504154;  // "FPAT"
+inline constexpr uint32_t kClexCompoundRulesBlock = 0x52554C45;            // "RULE"
+inline constexpr uint32_t kClexCompoundReplacementsBlock = 0x5245504C;     // "REPL"
+inline constexpr uint32_t kClexCompoundWordPairsBlock = 0x50414952;        // "PAIR"
+
+// Flags of parts are bits of a 32-bit mask; a rule has at most this many
+// items.
+inline constexpr uint32_t kClexCompoundFlagBits = 32;
+inline constexpr std::size_t kClexMaxCompoundRuleItems = 32;
 
 // The places a part may take.
 inline constexpr uint8_t kClexPartBegin = 1;
@@ -36,6 +52,9 @@ void ClexNoteCompounds(CLex* lex, uint64_t sectionAt, uint32_t length);
 // with a damaged one, which is logged once). Without caseSensitive the word
 // is also tried lower-cased and capitalised.
 int16_t ClexFindCompound(CLex* lex, const char* word, bool caseSensitive);
+
+// The section's further contents, read with it (clex_compound.cpp).
+struct ClexCompoundExtras;
 
 // Frees what the first compound lookup read.
 void ClexCloseCompounds(CLex* lex);

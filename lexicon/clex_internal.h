@@ -115,6 +115,9 @@ inline constexpr uint32_t kClexNoSegment = UINT32_MAX;
 // characters.
 void ClexKeyOf(const char* word, uint8_t key[clex_limits::kKeySize]);
 
+// The lookup of a stored word, compounds aside (CLex_Find without them).
+int16_t ClexFindStored(CLex* lex, const char* word, bool caseSensitive);
+
 // Index of the segment whose key equals key, or -1 (binary search).
 int32_t ClexFindSegment(const CLex* lex, const uint8_t key[clex_limits::kKeySize]);
 

@@ -237,10 +237,7 @@ int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,
   return 0;
 }
 
-namespace {
-
-// The lookup of a stored word, compounds aside.
-int16_t FindStored(CLex* lex, const char* word, bool caseSensitive) {
+int16_t ClexFindStored(CLex* lex, const char* word, bool caseSensitive) {
   // No stored word is longer than a word buffer holds.
   std::size_t length = strnlen(word, talv_limits::kWordBufferSize);
   if (length > talv_limits::kMaxWordLength || length == 0) return ERR_NOT_FOUND;
@@ -274,10 +271,8 @@ int16_t FindStored(CLex* lex, const char* word, bool caseSensitive) {
   return ERR_NOT_FOUND;
 }
 
-}  // namespace
-
 int16_t CLex_Find(CLex* lex, const char* word, bool caseSensitive) {
-  int16_t found = FindStored(lex, word, caseSensitive);
+  int16_t found = ClexFindStored(lex, word, caseSensitive);
   // A lexicon with a compound section also holds the compounds its parts
   // make; without one, a miss is a miss.
   if (found == ERR_NOT_FOUND && lex->compoundLength != 0) {

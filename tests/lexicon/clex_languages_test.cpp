@@ -75,16 +75,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Haustürr", "Hauss", "Strasse"}},
         Language{"nl_NL1.CLX", Id('n', 'l'),
                  {"huis", "huizen", "fiets", "lopen", "liep", "huisdeur", "fietsenmaker",
-                  "ziekenhuisbed"},
-                 {"huiss", "fietss", "huisdeurr"}},
+                  "ziekenhuisbed", "eenentwintig", "tweeënveertig", "vijfhonderd",
+                  "achtjarig", "zesenzeventig", "driehonderdtwintig", "achtendertigduizend"},
+                 // Numbers against their rules, and joins that patterns with
+                 // flags refuse.
+                 {"huiss", "fietss", "huisdeurr", "honderdtwee", "vijfvijftig", "jarigtwintig",
+                  "operaaria", "radioomroep", "trainingsport"}},
         Language{"sv_SE1.CLX", Id('s', 'v'),
-                 {"hus", "husen", "bil", "gick", "springa", "husdörr", "bilnyckel", "sjukhussäng"},
-                 {"huss", "bbil", "husdörrr"}},
+                 {"hus", "husen", "bil", "gick", "springa", "husdörr", "bilnyckel", "sjukhussäng",
+                  "tjugotvå", "femtiosju", "trehundra", "tvåtusen", "tvåhundrafemtio",
+                  "niohundranittionio", "femhundratusen", "tusentvåhundra"},
+                 {"huss", "bbil", "husdörrr", "tvåtjugo", "sjusju"}},
         Language{"da_DK1.CLX", Id('d', 'a'),
                  {"hus", "huse", "bil", "gik", "springe", "husdør", "bilnøgle", "sygehusseng"},
-                 {"huss", "bbil", "husdørr"}},
+                 // Joins that one of the dictionary's replacements turns
+                 // into its words, whole or in part.
+                 {"huss", "bbil", "husdørr", "forbudpostordre", "fugletårneneministeriets"}},
         Language{"nb_NO1.CLX", Id('n', 'b'),
-                 {"hus", "husene", "bil", "gikk", "springe", "bilnøkkel", "sykehusseng"},
+                 {"hus", "husene", "bil", "gikk", "springe", "bilnøkkel", "sykehusseng",
+                  "businesstress"},
                  {"husdør", "huss", "bbil", "husdørr"}}));
 
 }  // namespace

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "lexicon/clex.h"
+#include "tests/support/test_files.h"
+#include "tirvak/talv.h"
+#include "tools/lexc/clex_compile.h"
+#include "tools/lexc/hunspell_list.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -124,6 +130,10 @@ TEST(AffixExpand, ListsCompoundParts) {
       {"COMPOUNDFORBIDFLAG keeps an affixed form out",
        "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDFORBIDFLAG X\nSFX S Y 1\nSFX S 0 s/X .\n",
        "1\nhaus/ZS\n", {{"haus", 7}}},
+      {"COMPOUNDFORBIDFLAG on a stem keeps all its forms out",
+       "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDFORBIDFLAG X\nCOMPOUNDPERMITFLAG c\n"
+       "SFX S Y 1\nSFX S 0 s/Zc .\n",
+       "2\nhaus/ZSX\ntuer/Z\n", {{"tuer", 7}}},
   };
   for (const auto& c : cases) {
     lexc::AffixFile aff;
@@ -140,6 +150,80 @@ TEST(AffixExpand, ListsCompoundParts) {
     std::sort(parts.begin(), parts.end());
     EXPECT_EQ(parts, c.parts) << c.name;
   }
+}
+
+// Compounds beyond the parts' places, from small dictionaries through the
+// compiled lexicon: the words each accepts and refuses.
+TEST(AffixExpand, CompoundRulesAndChecks) {
+  const struct {
+    const char* name;
+    std::string aff;
+    std::string dic;
+    std::vector<std::pair<const char*, bool>> lookups;
+  } cases[] = {
+      {"COMPOUNDRULE",
+       "SET UTF-8\nFLAG long\nCOMPOUNDMIN 1\nCOMPOUNDBEGIN Ca\nONLYINCOMPOUND Cx\nCOMPOUNDRULE 2\n"
+       "COMPOUNDRULE (N1)(n2)\nCOMPOUNDRULE (N4)?(NH)*(Nd)\nSFX St Y 1\nSFX St 0 ste .\n",
+       "6\neenen/CxN1\ntwintig/n2St\nvijf/N4\nhonderd/NH\nzes/N4\nduizend/Nd\n",
+       {{"eenentwintig", true}, {"eenentwintigste", true}, {"vijfhonderdduizend", true},
+        {"vijfduizend", true}, {"honderdhonderdduizend", true}, {"zesvijfduizend", false},
+        {"twintigeenen", false}, {"eenen", false}, {"vijfhonderd", false}}},
+      {"CHECKCOMPOUNDREP",
+       "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDMIN 2\nCHECKCOMPOUNDREP\nREP 2\nREP t d # a note\nREP ^wa$ wo\n",
+       "4\nwo/Z\nrt/Z\nrk/Z\nword\n", {{"wort", false}, {"work", true}, {"rkwo", true}}},
+      {"REP without CHECKCOMPOUNDREP", "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDMIN 2\nREP 1\nREP t d\n",
+       "4\nwo/Z\nrt/Z\nrk/Z\nword\n", {{"wort", true}, {"work", true}}},
+      {"CHECKCOMPOUNDPATTERN with flags",
+       "SET UTF-8\nFLAG long\nCOMPOUNDFLAG Zz\nCHECKCOMPOUNDPATTERN 2\n"
+       "CHECKCOMPOUNDPATTERN a /C1  # vowels meet\nCHECKCOMPOUNDPATTERN /Ch /Xc\n",
+       "4\nkina/Zz\nappel/ZzC1\nbeer/ZzCh\nport/ZzXc\n",
+       {{"kinaappel", false}, {"appelkina", true}, {"beerport", false}, {"kinaport", true},
+        {"appelbeer", true}}},
+      {"SIMPLIFIEDTRIPLE", "SET UTF-8\nCOMPOUNDFLAG Z\nCHECKCOMPOUNDTRIPLE\nSIMPLIFIEDTRIPLE\n",
+       "2\nbuss/Z\nstop/Z\n", {{"busstop", true}, {"bussstop", false}, {"stopbuss", true}}},
+      {"a word pair of the dictionary", "SET UTF-8\nCOMPOUNDFLAG Z\nCOMPOUNDMIN 2\n", "3\nab/Z\ncd/Z\nab cd\n",
+       {{"abcd", false}, {"cdab", true}}},
+  };
+  for (const auto& c : cases) {
+    tirvak_test::TempDir dir;
+    std::string affPath = dir.File("x.aff");
+    std::string dicPath = dir.File("x.dic");
+    tirvak_test::WriteFile(affPath, c.aff);
+    tirvak_test::WriteFile(dicPath, c.dic);
+    lexc::HunspellWords words;
+    std::string error;
+    ASSERT_TRUE(lexc::ListHunspellWords(dicPath, affPath, &words, &error)) << c.name << error;
+    ASSERT_TRUE(words.hasCompounds) << c.name;
+    lexc::CompileOptions options;
+    options.compounds = &words.compounds;
+    lexc::CompileResult result;
+    ASSERT_TRUE(lexc::CompileClex(words.cp1252, options, &result, &error)) << c.name << error;
+    std::string lexPath = dir.File("x.CLX");
+    tirvak_test::WriteFile(lexPath, result.bytes);
+    CLex lex{};
+    ASSERT_EQ(CLex_Open(lexPath.c_str(), 0, &lex), 0) << c.name;
+    for (const auto& [word, found] : c.lookups) {
+      EXPECT_EQ(CLex_Find(&lex, word, true), found ? kCLexFound : ERR_NOT_FOUND)
+          << c.name << ": " << word;
+    }
+    CLex_Close(&lex);
+  }
+}
+
+// A dictionary that joins words by COMPOUNDRULE alone (English ordinals)
+// keeps its lexicon free of compounds.
+TEST(AffixExpand, CompoundRulesAloneMakeNoSection) {
+  tirvak_test::TempDir dir;
+  std::string affPath = dir.File("x.aff");
+  std::string dicPath = dir.File("x.dic");
+  tirvak_test::WriteFile(affPath,
+                         "SET UTF-8\nCOMPOUNDMIN 1\nONLYINCOMPOUND c\nCOMPOUNDRULE 1\n"
+                         "COMPOUNDRULE n*1t\n");
+  tirvak_test::WriteFile(dicPath, "3\n1/n1\n1th/tc\nword\n");
+  lexc::HunspellWords words;
+  std::string error;
+  ASSERT_TRUE(lexc::ListHunspellWords(dicPath, affPath, &words, &error)) << error;
+  EXPECT_FALSE(words.hasCompounds);
 }
 
 TEST(AffixExpand, RefusesWhatItCannotRead) {

@@ -247,7 +247,7 @@ class Expander {
 
 bool ParseDictionary(const AffixFile& aff, std::string_view bytes,
                      std::vector<DictionaryEntry>* entries, DictionaryStats* stats,
-                     std::string* error) {
+                     std::string* error, std::vector<std::u32string>* wordPairs) {
   entries->clear();
   *stats = DictionaryStats{};
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
@@ -281,6 +281,13 @@ bool ParseDictionary(const AffixFile& aff, std::string_view bytes,
     ++stats->entries;
     if (word.find(' ') != std::string_view::npos) {
       ++stats->multiWord;
+      std::size_t space = word.find(' ');
+      std::u32string pair;
+      if (wordPairs != nullptr && word.find(' ', space + 1) == std::string_view::npos &&
+          DecodeText(aff, std::string(word.substr(0, space)) + std::string(word.substr(space + 1)),
+                     &pair)) {
+        wordPairs->push_back(std::move(pair));
+      }
       continue;
     }
     DictionaryEntry e;
@@ -323,6 +330,9 @@ namespace {
 uint8_t CompoundRoles(const AffixFile& aff, const WordForm& form) {
   const AffixRule* affixes[] = {form.prefix, form.suffix, form.suffix2};
   FlagSet flags = form.stem->flags;
+  // A stem with the forbid flag stays out of compounds, however affixed:
+  // the flag overrides any permit.
+  if (HasFlag(flags, aff.compoundForbid)) return 0;
   for (const AffixRule* a : affixes) {
     if (a == nullptr) continue;
     if (HasFlag(a->continuation, aff.compoundForbid)) return 0;
@@ -348,10 +358,11 @@ uint8_t CompoundRoles(const AffixFile& aff, const WordForm& form) {
 }  // namespace
 
 void ExpandCompoundParts(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
-                         const std::function<void(const WordForm&, uint8_t)>& visit) {
+                         const std::function<void(const WordForm&, uint8_t)>& visit,
+                         bool allForms) {
   std::function<void(const WordForm&)> each = [&](const WordForm& form) {
     uint8_t roles = CompoundRoles(aff, form);
-    if (roles != 0) visit(form, roles);
+    if (roles != 0 || allForms) visit(form, roles);
   };
   Expander expander(aff, each, true);
   for (const DictionaryEntry& e : entries) expander.Expand(e);

@@ -26,10 +26,12 @@ struct DictionaryStats {
 
 // Parses a dictionary: its count line, then one stem a line, "stem[/flags]"
 // followed by optional descriptions. False, with the reason, when the first
-// line is not the number of entries.
+// line is not the number of entries. wordPairs, when given, receives the
+// entries of exactly two words, written without their space (a compound
+// spelled like one of them is refused).
 bool ParseDictionary(const AffixFile& aff, std::string_view bytes,
                      std::vector<DictionaryEntry>* entries, DictionaryStats* stats,
-                     std::string* error);
+                     std::string* error, std::vector<std::u32string>* wordPairs = nullptr);
 
 // One word form and where it comes from, for callers that need more than
 // its text.
@@ -69,9 +71,12 @@ inline bool Compounds(const AffixFile& aff) {
 // whose flags, or its affixes' continuation flags, include COMPOUNDFLAG,
 // COMPOUNDBEGIN, COMPOUNDMIDDLE or COMPOUNDEND. Forms valid only in
 // compounds are visited too. A prefix keeps a form to the beginning and a
-// suffix to the end unless it carries COMPOUNDPERMITFLAG; an affix with
-// COMPOUNDFORBIDFLAG keeps it out of compounds.
+// suffix to the end unless it carries COMPOUNDPERMITFLAG; a stem or an
+// affix with COMPOUNDFORBIDFLAG keeps it out of compounds. With allForms, every other
+// form is visited too, with places 0 (for callers that also need the forms
+// that stand in compounds only by COMPOUNDRULE or a join pattern's flags).
 void ExpandCompoundParts(const AffixFile& aff, const std::vector<DictionaryEntry>& entries,
-                         const std::function<void(const WordForm&, uint8_t)>& visit);
+                         const std::function<void(const WordForm&, uint8_t)>& visit,
+                         bool allForms = false);
 
 }  // namespace lexc

@@ -27,7 +27,8 @@ namespace lexc {
 //   IGNORE chars, ICONV n / ICONV from to, FULLSTRIP
 //   COMPOUNDFLAG, COMPOUNDBEGIN, COMPOUNDMIDDLE, COMPOUNDEND,
 //   COMPOUNDPERMITFLAG, COMPOUNDFORBIDFLAG f; COMPOUNDMIN n; COMPOUNDWORDMAX n;
-//   CHECKCOMPOUNDCASE, CHECKCOMPOUNDDUP, CHECKCOMPOUNDTRIPLE;
+//   CHECKCOMPOUNDCASE, CHECKCOMPOUNDDUP, CHECKCOMPOUNDTRIPLE, SIMPLIFIEDTRIPLE,
+//   CHECKCOMPOUNDREP; REP n / REP from to ('_' in `to` a space);
 //   CHECKCOMPOUNDPATTERN n / CHECKCOMPOUNDPATTERN end[/f] begin[/f] [replacement];
 //   COMPOUNDRULE n / COMPOUNDRULE rule
 // "0" stands for an empty strip or append text and "." for no condition.
@@ -357,12 +358,38 @@ bool ParseAffixFile(std::string_view bytes, AffixFile* aff, std::string* error) 
       std::u32string from, to;
       if (!text(f[1], &from) || !text(f[2], &to)) return false;
       aff->inputConversions.emplace_back(std::move(from), std::move(to));
+    } else if (d == "SIMPLIFIEDTRIPLE") {
+      aff->simplifiedTriple = true;
+    } else if (d == "CHECKCOMPOUNDREP") {
+      aff->checkCompoundRep = true;
+    } else if (d == "REP" && f.size() >= 3 && f[2][0] != '#') {
+      // The first line gives the number of entries; anchored entries only
+      // ever replace a whole word's start or end, which a compound check
+      // does not use.
+      if (f[1].find_first_of("^$") != std::string_view::npos ||
+          f[2].find_first_of("^$") != std::string_view::npos) {
+        continue;
+      }
+      std::u32string from, to;
+      if (!text(f[1], &from) || !text(f[2], &to)) return false;
+      std::replace(to.begin(), to.end(), U'_', U' ');
+      if (!from.empty()) aff->replacements.emplace_back(std::move(from), std::move(to));
     } else if (d == "CHECKCOMPOUNDPATTERN" && f.size() >= 3) {
       AffixFile::CompoundPattern p;
-      std::string_view end = f[1].substr(0, f[1].find('/'));
-      std::string_view begin = f[2].substr(0, f[2].find('/'));
-      p.flagged = end.size() != f[1].size() || begin.size() != f[2].size() || f.size() >= 4;
+      std::size_t endSlash = f[1].find('/');
+      std::size_t beginSlash = f[2].find('/');
+      std::string_view end = f[1].substr(0, endSlash);
+      std::string_view begin = f[2].substr(0, beginSlash);
+      if (endSlash != std::string_view::npos) p.endFlag = SingleFlag(*aff, f[1].substr(endSlash + 1));
+      if (beginSlash != std::string_view::npos) {
+        p.beginFlag = SingleFlag(*aff, f[2].substr(beginSlash + 1));
+      }
+      if (end == "0") {
+        p.unmodified = true;
+        end = {};
+      }
       if (!text(end, &p.end) || !text(begin, &p.begin)) return false;
+      if (f.size() >= 4 && f[3][0] != '#' && !text(f[3], &p.replacement)) return false;
       aff->compoundPatterns.push_back(std::move(p));
     } else if (d == "COMPOUNDRULE" && f.size() >= 2) {
       if (!sawRuleCount) {

@@ -76,14 +76,22 @@ struct AffixFile {
   bool checkCompoundCase = false;
   bool checkCompoundDup = false;
   bool checkCompoundTriple = false;
-  // CHECKCOMPOUNDPATTERN end begin: a compound may not join a part ending
-  // with `end` to one beginning with `begin`. Patterns with flags or a
-  // replacement are kept with `flagged` set, and honoured by refusing the
-  // join whenever the texts match.
+  bool simplifiedTriple = false;  // SIMPLIFIEDTRIPLE: "ss" + "s..." may be written "ss..."
+  bool checkCompoundRep = false;  // CHECKCOMPOUNDREP: see `replacements`
+  // REP from to, those without '^' or '$' anchors: a compound that turns into
+  // a word of the dictionary by one of them is refused under CHECKCOMPOUNDREP.
+  std::vector<std::pair<std::u32string, std::u32string>> replacements;
+  // CHECKCOMPOUNDPATTERN end[/flag] begin[/flag] [replacement]: a compound
+  // may not join a part ending with `end` (whose stem has `endFlag`, when
+  // given) to one beginning with `begin` (whose stem has `beginFlag`).
+  // `unmodified` marks an end of "0": the first part must be a bare stem.
   struct CompoundPattern {
     std::u32string end;
     std::u32string begin;
-    bool flagged = false;
+    AffixFlag endFlag = 0;
+    AffixFlag beginFlag = 0;
+    std::u32string replacement;
+    bool unmodified = false;
   };
   std::vector<CompoundPattern> compoundPatterns;
   // COMPOUNDRULE: each a sequence of flags, each flag followed by an

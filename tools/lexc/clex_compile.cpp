@@ -1,6 +1,7 @@
 #include "tools/lexc/clex_compile.h"
 
 #include <algorithm>
+#include <map>
 #include <queue>
 #include <string_view>
 #include <unordered_map>
@@ -305,19 +306,42 @@ std::string UsageSection(const std::vector<IndexEntry>& index, const std::vector
 }
 
 // The compound section (described in lexicon/clex_compound.cpp).
+
+bool Storable(const std::string& text, bool mayBeEmpty) {
+  return (mayBeEmpty || !text.empty()) && text.size() <= 63 && text.find('\0') == std::string::npos;
+}
+
+void AppendString(std::string* out, const std::string& text) {
+  *out += text;
+  out->push_back('\0');
+}
+
+void AppendBlock(std::string* section, uint32_t id, const std::string& contents) {
+  AppendBigEndian32(section, id);
+  AppendBigEndian32(section, static_cast<uint32_t>(contents.size()));
+  *section += contents;
+}
+
+// A block of `count` entries (their bytes in `entries`); none for 0.
+void AppendCountedBlock(std::string* section, uint32_t id, uint32_t count,
+                        const std::string& entries) {
+  if (count == 0) return;
+  std::string counted;
+  AppendBigEndian32(&counted, count);
+  AppendBlock(section, id, counted + entries);
+}
+
 std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCount) {
-  std::vector<std::pair<std::string, uint8_t>> parts;
+  // Every word that stands in a compound by its places or by its flags.
+  std::map<std::string, std::pair<uint8_t, std::pair<uint32_t, uint32_t>>> merged;
   for (const auto& [word, places] : compounds.parts) {
-    if (places != 0 && WordProblem(word).empty()) parts.emplace_back(word, places);
+    if (places != 0 && WordProblem(word).empty()) merged[word].first |= places;
   }
-  std::sort(parts.begin(), parts.end());
-  std::vector<std::pair<std::string, uint8_t>> merged;
-  for (const auto& part : parts) {
-    if (!merged.empty() && merged.back().first == part.first) {
-      merged.back().second |= part.second;
-    } else {
-      merged.push_back(part);
-    }
+  for (const CompoundParts::PartFlags& p : compounds.partFlags) {
+    if ((p.bare | p.form) == 0 || !WordProblem(p.word).empty()) continue;
+    auto& entry = merged[p.word];
+    entry.second.first |= p.bare;
+    entry.second.second |= p.form;
   }
   std::string section;
   AppendBigEndian32(&section, compounds.rules);
@@ -325,24 +349,91 @@ std::string CompoundSection(const CompoundParts& compounds, std::size_t* partCou
   AppendBigEndian32(&section, compounds.maxParts);
   std::vector<std::pair<std::string, std::string>> patterns;
   for (const auto& p : compounds.patterns) {
-    if (p.first.find('\0') == std::string::npos && p.second.find('\0') == std::string::npos &&
-        p.first.size() <= 63 && p.second.size() <= 63) {
-      patterns.push_back(p);
-    }
+    if (Storable(p.first, true) && Storable(p.second, true)) patterns.push_back(p);
   }
   AppendBigEndian32(&section, static_cast<uint32_t>(patterns.size()));
   for (const auto& [end, begin] : patterns) {
-    section += end;
-    section.push_back('\0');
-    section += begin;
-    section.push_back('\0');
+    AppendString(&section, end);
+    AppendString(&section, begin);
   }
   AppendBigEndian32(&section, static_cast<uint32_t>(merged.size()));
-  for (const auto& [word, places] : merged) {
-    section.push_back(static_cast<char>(places));
-    section += word;
-    section.push_back('\0');
+  // The parts' flags: each distinct pair of masks once, numbered from 1,
+  // and each part's number of its pair (0 for none).
+  std::map<std::pair<uint32_t, uint32_t>, uint32_t> combos;
+  std::string numbers;
+  for (const auto& [word, entry] : merged) {
+    section.push_back(static_cast<char>(entry.first));
+    AppendString(&section, word);
+    uint32_t number = 0;
+    if ((entry.second.first | entry.second.second) != 0 && combos.size() < 0xFFFF) {
+      number = combos.emplace(entry.second, static_cast<uint32_t>(combos.size()) + 1).first->second;
+    }
+    numbers.push_back(static_cast<char>(number >> 8));
+    numbers.push_back(static_cast<char>(number & 0xFF));
   }
+  if (!combos.empty()) {
+    std::vector<std::pair<uint32_t, uint32_t>> byNumber(combos.size());
+    for (const auto& [masks, number] : combos) byNumber[number - 1] = masks;
+    std::string block;
+    AppendBigEndian32(&block, static_cast<uint32_t>(byNumber.size()));
+    for (const auto& [bare, form] : byNumber) {
+      AppendBigEndian32(&block, bare);
+      AppendBigEndian32(&block, form);
+    }
+    block += numbers;
+    AppendBlock(&section, kClexCompoundPartFlagsBlock, block);
+  }
+  std::string block;
+  uint32_t count = 0;
+  for (const CompoundParts::FlaggedPattern& p : compounds.flaggedPatterns) {
+    if (!Storable(p.end, true) || !Storable(p.begin, true) || p.endFlag > kClexCompoundFlagBits ||
+        p.beginFlag > kClexCompoundFlagBits) {
+      continue;
+    }
+    AppendString(&block, p.end);
+    AppendString(&block, p.begin);
+    block.push_back(static_cast<char>(p.endFlag));
+    block.push_back(static_cast<char>(p.beginFlag));
+    ++count;
+  }
+  AppendCountedBlock(&section, kClexCompoundFlaggedPatternsBlock, count, block);
+  block.clear();
+  count = 0;
+  for (const auto& rule : compounds.compoundRules) {
+    if (rule.empty() || rule.size() > kClexMaxCompoundRuleItems) continue;
+    bool sound = true;
+    for (const auto& [flag, mark] : rule) {
+      sound = sound && flag >= 1 && flag <= kClexCompoundFlagBits &&
+              (mark == 0 || mark == '*' || mark == '?');
+    }
+    if (!sound) continue;
+    block.push_back(static_cast<char>(rule.size()));
+    for (const auto& [flag, mark] : rule) {
+      block.push_back(static_cast<char>(flag));
+      block.push_back(mark);
+    }
+    ++count;
+  }
+  AppendCountedBlock(&section, kClexCompoundRulesBlock, count, block);
+  block.clear();
+  count = 0;
+  for (const auto& [from, to] : compounds.replacements) {
+    if (!Storable(from, false) || !Storable(to, true)) continue;
+    AppendString(&block, from);
+    AppendString(&block, to);
+    ++count;
+  }
+  AppendCountedBlock(&section, kClexCompoundReplacementsBlock, count, block);
+  std::vector<std::string> pairs;
+  for (const std::string& w : compounds.wordPairs) {
+    if (Storable(w, false)) pairs.push_back(w);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  block.clear();
+  for (const std::string& w : pairs) AppendString(&block, w);
+  AppendCountedBlock(&section, kClexCompoundWordPairsBlock, static_cast<uint32_t>(pairs.size()),
+                     block);
   *partCount = merged.size();
   return section;
 }

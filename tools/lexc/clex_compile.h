@@ -26,6 +26,28 @@ struct CompoundParts {
   uint32_t maxParts = 0;   // 0: no limit
   std::vector<std::pair<std::string, std::string>> patterns;  // (end, begin)
   std::vector<std::pair<std::string, uint8_t>> parts;  // word and places; any order, repeats merged
+  // The flags that compound rules and flagged join patterns name, as bits
+  // 0 to 31 of these masks (a part's flags: kClexCompoundFlagBits).
+  struct PartFlags {
+    std::string word;
+    uint32_t bare = 0;  // the flags of stems that are this word unaffixed
+    uint32_t form = 0;  // the stem flags of every form that is this word
+  };
+  std::vector<PartFlags> partFlags;  // any order, repeats merged
+  // Join patterns that name flags: a flag is its bit + 1, 0 for none.
+  struct FlaggedPattern {
+    std::string end;
+    std::string begin;
+    uint8_t endFlag = 0;
+    uint8_t beginFlag = 0;
+  };
+  std::vector<FlaggedPattern> flaggedPatterns;
+  // Compound rules: each a sequence of (flag bit + 1, mark 0, '*' or '?').
+  std::vector<std::vector<std::pair<uint8_t, char>>> compoundRules;
+  // Replacements (from, to) that must not turn a compound into a word.
+  std::vector<std::pair<std::string, std::string>> replacements;
+  // Words that are two words of the dictionary, written without the space.
+  std::vector<std::string> wordPairs;
 };
 
 struct CompileOptions {

@@ -95,10 +95,13 @@ bool ExpandHunspell(const std::string& dic, const std::string& aff, const std::s
   *words = std::move(forms.cp1252);
   *hasCompounds = forms.hasCompounds;
   if (forms.hasCompounds) {
-    std::printf("%s: compounds: %zu part forms, %zu join patterns (%zu with flags or a "
-                "replacement left out)\n",
-                dic.c_str(), forms.compounds.parts.size(), forms.compounds.patterns.size(),
-                forms.patternsLeftOut);
+    const lexc::CompoundParts& c = forms.compounds;
+    std::printf("%s: compounds: %zu part forms, %zu forms with rule or pattern flags, %zu join "
+                "patterns and %zu with flags (%zu left out), %zu rules (%zu left out), %zu "
+                "replacements, %zu word pairs\n",
+                dic.c_str(), c.parts.size(), c.partFlags.size(), c.patterns.size(),
+                c.flaggedPatterns.size(), forms.patternsLeftOut, c.compoundRules.size(),
+                forms.rulesLeftOut, c.replacements.size(), c.wordPairs.size());
     *compounds = std::move(forms.compounds);
   }
   return true;
