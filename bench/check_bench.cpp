@@ -38,7 +38,6 @@
 // Hunspell and nuspell take a twentieth of a second per suggestion list, so
 // tables 2 and 3 use fixed samples spread evenly over the pairs (200, and
 // 1000 per list).
-#include <aspell.h>
 #include <hunspell/hunspell.hxx>
 #include <nuspell/dictionary.hxx>
 
@@ -57,8 +56,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/aspell_speller.h"
 #include "bench/bench_text.h"
 #include "bench/misspellings.h"
+#include "bench/timing.h"
 #include "tirvak/talv.h"
 #include "tools/lexc/word_list.h"
 
@@ -102,22 +103,8 @@ struct Suggestions {
   std::vector<int> scores;
 };
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsOf(const std::function<void()>& run) {
-  auto start = Clock::now();
-  run();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The processor time the process spends: suggestions do no input or output
-// once the lexicons are loaded, and other work on a shared machine does not
-// count against them as it does against the wall clock.
-double CpuSecondsOf(const std::function<void()>& run) {
-  std::clock_t start = std::clock();
-  run();
-  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
+using bench::CpuSecondsOf;
+using bench::SecondsOf;
 
 class Tirvak {
  public:
@@ -171,43 +158,6 @@ class Tirvak {
   char otherWord_[64] = {};
 };
 
-// Aspell through its library, with its default suggestion mode ("normal").
-class Aspell {
- public:
-  bool Open(std::string* error) {
-    AspellConfig* config = new_aspell_config();
-    aspell_config_replace(config, "lang", "en_US");
-    aspell_config_replace(config, "encoding", "utf-8");
-    AspellCanHaveError* made = new_aspell_speller(config);
-    delete_aspell_config(config);
-    if (aspell_error_number(made) != 0) {
-      *error = std::string("Aspell: ") + aspell_error_message(made);
-      delete_aspell_can_have_error(made);
-      return false;
-    }
-    speller_ = to_aspell_speller(made);
-    return true;
-  }
-  ~Aspell() {
-    if (speller_ != nullptr) delete_aspell_speller(speller_);
-  }
-  bool Correct(const std::string& word) {
-    return aspell_speller_check(speller_, word.c_str(), static_cast<int>(word.size())) == 1;
-  }
-  std::vector<std::string> Suggest(const std::string& word) {
-    std::vector<std::string> out;
-    const AspellWordList* list =
-        aspell_speller_suggest(speller_, word.c_str(), static_cast<int>(word.size()));
-    AspellStringEnumeration* each = aspell_word_list_elements(list);
-    while (const char* text = aspell_string_enumeration_next(each)) out.emplace_back(text);
-    delete_aspell_string_enumeration(each);
-    return out;
-  }
-
- private:
-  AspellSpeller* speller_ = nullptr;
-};
-
 // One of the checkers as the tables see it: code page 1252 words for tirvak,
 // UTF-8 for the peers.
 struct Checker {
@@ -222,7 +172,7 @@ struct Checker {
 struct Peers {
   Hunspell* hunspell;
   const nuspell::Dictionary* nuspell;
-  Aspell* aspell;
+  AspellChecker* aspell;
 };
 
 std::vector<Word> ToWords(const std::vector<std::string>& cp1252Words) {
@@ -274,7 +224,7 @@ std::vector<Checker> AllCheckers(Tirvak& tirvak, const Peers& peers, bool byDept
   }
   const nuspell::Dictionary& nuspell = *peers.nuspell;
   Hunspell& hunspell = *peers.hunspell;
-  Aspell& aspell = *peers.aspell;
+  AspellChecker& aspell = *peers.aspell;
   checkers.push_back({"hunspell", -1, [&](const Word& w) { return hunspell.spell(w.utf8); },
                       [&](const Word& w) { return Unscored(hunspell.suggest(w.utf8)); }, false, false});
   checkers.push_back({"nuspell", -1, [&](const Word& w) { return nuspell.spell(w.utf8); },
@@ -482,8 +432,8 @@ int Run(bool check, bool suggest, bool quality) {
   Hunspell hunspell(aff.c_str(), dic.c_str());
   nuspell::Dictionary nuspell;
   nuspell.load_aff_dic(aff);
-  Aspell aspell;
-  if (!aspell.Open(&error)) {
+  AspellChecker aspell;
+  if (!aspell.Open("en_US", &error)) {
     std::fprintf(stderr, "check_bench: %s (aspell-en): run scripts/install-deps\n", error.c_str());
     return 1;
   }

@@ -10,7 +10,6 @@
 // Hunspell about each distinct word. Prints the figures and up to 20 words of
 // each disagreement; exits 1 when there is one.
 #include <hunspell.hxx>
-#include <iconv.h>
 
 #include <algorithm>
 #include <clocale>
@@ -21,29 +20,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/recoder.h"
 #include "tools/lexc/affix_file.h"
 #include "tools/lexc/hunspell_list.h"
 #include "tools/lexc/whole_file.h"
 
 namespace {
-
-// UTF-8 to the dictionary's encoding; false when it has no such character.
-bool ToDictionary(iconv_t cd, const std::string& utf8, std::string* out) {
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    *out = utf8;
-    return true;
-  }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string in = utf8;
-  out->assign(in.size() * 4 + 4, '\0');
-  char* src = in.data();
-  std::size_t srcLeft = in.size();
-  char* dst = out->data();
-  std::size_t dstLeft = out->size();
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return false;
-  out->resize(out->size() - dstLeft);
-  return true;
-}
 
 void Show(const char* title, const std::vector<std::string>& words) {
   std::printf("%s: %zu", title, words.size());
@@ -107,8 +89,8 @@ int main(int argc, char** argv) {
   }
   Hunspell hunspell(aff.c_str(), dic.c_str());
   std::string encoding = hunspell.get_dict_encoding();
-  iconv_t cd = encoding == "UTF-8" ? reinterpret_cast<iconv_t>(-1)
-                                   : iconv_open(encoding.c_str(), "UTF-8");
+  // UTF-8 to the dictionary's encoding; a word it cannot hold is not asked.
+  Recoder toDictionary(encoding, "UTF-8");
   // Every form, those outside code page 1252 too: they come from the same rules.
   std::vector<std::string> all = forms.utf8;
   for (const std::string& o : forms.outside) all.push_back(o.substr(0, o.find(": ")));
@@ -116,7 +98,7 @@ int main(int argc, char** argv) {
   std::size_t asked = 0;
   for (std::size_t i = 0; i < all.size(); i += every) {
     std::string word;
-    if (!ToDictionary(cd, all[i], &word)) continue;
+    if (!toDictionary.Convert(all[i], &word)) continue;
     ++asked;
     if (!hunspell.spell(word)) refused.push_back(all[i]);
   }
@@ -148,7 +130,7 @@ int main(int argc, char** argv) {
     std::size_t accepted = 0, compounds = 0, words = 0;
     for (const std::string& w : TextWords(text)) {
       std::string word;
-      if (!ToDictionary(cd, w, &word)) continue;
+      if (!toDictionary.Convert(w, &word)) continue;
       ++words;
       int info = 0;
       if (!hunspell.spell(word, &info)) continue;

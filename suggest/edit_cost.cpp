@@ -30,16 +30,18 @@ const std::array<uint8_t, 256>& BagClasses() {
 }
 
 // Bytes that stand for every candidate byte in the search for the cheapest
-// substitution across classes: a substitution's cost depends on the
-// candidate byte only through its base letter and its case, and is the same
+// substitution across classes, with the layout's letters that have keys of
+// their own: a substitution's cost depends on any other candidate byte only
+// through its base letter and its case, and is the same
 // for every byte without a base letter that is not the word's own byte or a
 // separator beside a separator (a digit of two stands in for those).
 constexpr char kStandIns[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01";
 
 }  // namespace
 
-void EditCost::Begin(const char* word, const UsageWeights& weights) {
+void EditCost::Begin(const char* word, const UsageWeights& weights, const KeyboardLayout& keyboard) {
   weights_ = weights;
+  keyboard_ = &keyboard;
   wordLength_ = 0;
   while (wordLength_ < kSize - 1 && word[wordLength_] != '\0') {
     word_[wordLength_] = static_cast<uint8_t>(word[wordLength_]);
@@ -57,8 +59,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
       cost = w.separator;
     } else if (c == before) {
       cost = w.doubledLetter;
-    } else if (AreNeighbourKeys(baseLetter[c], baseLetter[before]) ||
-               AreNeighbourKeys(baseLetter[c], baseLetter[after])) {
+    } else if (AreNeighbourKeys(keyboard, c, before) || AreNeighbourKeys(keyboard, c, after)) {
       cost = w.extraNeighbourKey;
     }
     extra_[j] = cost + (j == 1 ? w.firstLetter : 0);
@@ -85,10 +86,14 @@ void EditCost::Begin(const char* word, const UsageWeights& weights) {
     // Past the first letter a byte costs the same wherever it stands.
     if (j > 0 && seen[wordChar]) continue;
     if (j > 0) seen[wordChar] = true;
-    for (const char* p = kStandIns; *p != '\0'; ++p) {
-      auto c = static_cast<uint8_t>(*p);
-      if (classes[c] == classes[wordChar]) continue;
-      cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
+    auto tryStandIn = [&](uint8_t c) {
+      if (classes[c] != classes[wordChar]) cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
+    };
+    for (const char* p = kStandIns; *p != '\0'; ++p) tryStandIn(static_cast<uint8_t>(*p));
+    // A letter with a key of its own on the layout has neighbours of its own.
+    for (const char* p = keyboard.letters; *p != '\0'; ++p) {
+      tryStandIn(static_cast<uint8_t>(*p));
+      tryStandIn(ToUpper(static_cast<uint8_t>(*p)));
     }
   }
 }
@@ -107,7 +112,7 @@ int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool fir
     cost = w.separator;
   } else if (bc != 0 && bw != 0) {
     cost = w.substitute - LetterPairCredit(bw, bc) * w.letterPairCredit / 100;
-    if (AreNeighbourKeys(bc, bw)) cost = std::min(cost, w.neighbourKey);
+    if (AreNeighbourKeys(*keyboard_, candidateChar, wordChar)) cost = std::min(cost, w.neighbourKey);
     cost += caseToo;
   } else {
     cost = w.substitute;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/limits.h"
+#include "suggest/keyboard.h"
 #include "suggest/usage_weights.h"
 
 // What Cost answers for a candidate that costs more than its bound.
@@ -18,8 +19,10 @@ inline constexpr int32_t kEditCostAbove = INT32_MAX;
 // distance table for those bytes are kept and reused.
 class EditCost {
  public:
-  // Prepares for the misspelled word (at most 63 bytes; longer is cut).
-  void Begin(const char* word, const UsageWeights& weights);
+  // Prepares for the misspelled word (at most 63 bytes; longer is cut),
+  // typed on keyboard.
+  void Begin(const char* word, const UsageWeights& weights,
+             const KeyboardLayout& keyboard = QwertyKeyboard());
 
   // The cost of the edits that turn candidate (length bytes, at most 63)
   // into the misspelled word, or kEditCostAbove as soon as it is sure to
@@ -69,6 +72,7 @@ class EditCost {
   }
 
   UsageWeights weights_{};
+  const KeyboardLayout* keyboard_ = nullptr;
   uint8_t word_[kSize] = {};
   uint32_t wordLength_ = 0;
   int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra

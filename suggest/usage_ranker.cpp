@@ -41,7 +41,8 @@ void Fold(const char* text, uint32_t length, bool all, bool first, char* out) {
 
 }  // namespace
 
-bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t keep) {
+bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t keep,
+                        const KeyboardLayout& keyboard) {
   weights_ = weights;
   cheapest_ = INT32_MAX;
   FoldModes(word, &foldAll_, &foldFirst_);
@@ -50,7 +51,7 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   Fold(word, length, foldAll_, foldFirst_, form);
   std::memcpy(word_, word, length);
   word_[length] = '\0';
-  edits_.Begin(form, weights_);
+  edits_.Begin(form, weights_, keyboard);
   phoneticCode(form, wordCode_, sizeof wordCode_);
   return kept_.Make(keep);
 }
@@ -68,6 +69,10 @@ void UsageRanker::Offer(const char* candidate, uint32_t length, uint32_t shared,
 
 void UsageRanker::OfferSplit(const char* candidate, int16_t usage) {
   Weigh(candidate, StrLen(candidate), 0, usage, weights_.splitWord);
+}
+
+void UsageRanker::OfferCompound(const char* candidate, int16_t usage) {
+  Weigh(candidate, StrLen(candidate), 0, usage, weights_.compoundWord);
 }
 
 void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage,

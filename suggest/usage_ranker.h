@@ -15,8 +15,10 @@
 class UsageRanker {
  public:
   // Prepares for the misspelled word (normalised, at most 63 characters),
-  // keeping the keep cheapest candidates. False when the memory cannot be had.
-  bool Begin(const char* word, const UsageWeights& weights, int32_t keep);
+  // typed on keyboard, keeping the keep cheapest candidates. False when the
+  // memory cannot be had.
+  bool Begin(const char* word, const UsageWeights& weights, int32_t keep,
+             const KeyboardLayout& keyboard = QwertyKeyboard());
 
   // Weighs one candidate with its frequency bucket (0 to 255, or
   // kCLexNoUsage when its lexicon has none). shared counts the leading bytes
@@ -26,6 +28,11 @@ class UsageRanker {
 
   // A suggestion of two words, with the bucket of the rarer one.
   void OfferSplit(const char* candidate, int16_t usage);
+
+  // A word one typing error away that the word check accepts, which may be
+  // a compound no word list holds: weighed as such. A word a lexicon lists
+  // keeps the lower cost its lexicon's offer gives it.
+  void OfferCompound(const char* candidate, int16_t usage);
 
   // Takes a candidate out again (a word a lexicon excludes).
   void Remove(const char* candidate) { kept_.Remove(candidate); }

@@ -8,6 +8,8 @@
 #include "engine/word_check.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/key_gate.h"
+#include "suggest/keyboard.h"
+#include "suggest/one_edit_words.h"
 #include "suggest/phonetic.h"
 #include "suggest/text_lexicon_walk.h"
 #include "suggest/typo_score.h"
@@ -69,6 +71,44 @@ void OfferSplits(Session* session, const char* word, UsageRanker* ranker) {
   });
 }
 
+// Whether an open compressed lexicon joins words into compounds, and whether
+// one has frequencies.
+void CompressedKinds(const Session* session, bool* compounds, bool* usage) {
+  *compounds = false;
+  *usage = false;
+  for (const LexSlot* slot : session->lexicons) {
+    if (slot == nullptr || slot->kind != kLexKindCompressed) continue;
+    *compounds = *compounds || slot->compressed.compoundLength > 0;
+    *usage = *usage || slot->compressed.usageOfIndex != nullptr;
+  }
+}
+
+// A lexicon that joins words makes its compounds at lookup, so no segment
+// lists them: every text one typing error away that passes the word check
+// is weighed too. A compound has no frequency of its own; beside words with
+// frequencies it counts as a word their list lacks.
+void OfferOneEditWords(Session* session, const char* word, const KeyboardLayout& keyboard, bool usage,
+                       UsageRanker* ranker) {
+  ForEachOneEdit(word, keyboard.letters, [&](const char* candidate) {
+    if ((WordCheck(session, TALV_REPORT_SPELLING_OPT, candidate, nullptr, 0, nullptr) & CHECK_MISSPELLED) != 0) {
+      return;
+    }
+    int16_t bucket = WordUsage(session, candidate);
+    if (bucket == kCLexNoUsage && usage) bucket = 0;
+    ranker->OfferCompound(candidate, bucket);
+  });
+}
+
+// The keyboard of the language of the first compressed lexicon, the one
+// the word is most likely written in; QWERTY without one.
+const KeyboardLayout& KeyboardOf(const Session* session) {
+  for (int i = 0; i < talv_limits::kMaxLexicons; ++i) {
+    const LexSlot* slot = session->lexicons[i];
+    if (slot != nullptr && slot->kind == kLexKindCompressed) return KeyboardOfLanguage(slot->language);
+  }
+  return QwertyKeyboard();
+}
+
 // What the measures of the ranking by similarity give the best candidate.
 int16_t SimilarityScore(uint32_t options, const char* word, const char* candidate) {
   int16_t score = typoScore(word, candidate);
@@ -82,7 +122,8 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
                                   SuggestionList* list) {
   UsageRanker ranker;
   SuggestionList changes{};
-  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity) ||
+  const KeyboardLayout& keyboard = KeyboardOf(session);
+  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity, keyboard) ||
       !SuggestionListMake(&changes, list->capacity)) {
     return 0;
   }
@@ -101,6 +142,10 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
       OfferTextLexicon(&slot->text, word, anyMeasure, &ranker, &changes);
     }
   }
+  bool compounds = false;
+  bool usage = false;
+  CompressedKinds(session, &compounds, &usage);
+  if (compounds && anyMeasure) OfferOneEditWords(session, word, keyboard, usage, &ranker);
   if ((session->options & TALV_SUGGEST_SPLIT_WORDS_OPT) != 0 && StrLen(word) >= 2) {
     OfferSplits(session, word, &ranker);
   }

@@ -7,7 +7,10 @@
 // The values were fitted on one half of two lists of real misspellings
 // (Wikipedia's list of common misspellings and codespell's) against the
 // English lexicon and its frequencies, and checked on the other half
-// (bench/check_bench prints the figures; bench/rank_tune fits them).
+// (bench/check_bench prints the figures; bench/rank_tune fits them). The cost
+// of a compound was fitted on one-edit misspellings of the even-numbered
+// manual pages of German, Dutch, Swedish, Danish and Norwegian
+// (bench/language_bench.sh tune) and is reported on the odd-numbered ones.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +36,7 @@ struct UsageWeights {
   int32_t unlistedBucket;     // the bucket of a word the frequency list lacks
   int32_t unknownBucket;      // the bucket of a word whose lexicon has no frequencies
   int32_t splitWord;          // a suggestion of two words
+  int32_t compoundWord;       // a compound no word list holds, made at lookup
   // Scores: points per score point below the best candidate.
   int32_t pointsPerScore;
 };
@@ -56,5 +60,6 @@ inline constexpr UsageWeights kUsageWeights = {
     .unlistedBucket = 115,
     .unknownBucket = 170,
     .splitWord = 300,
+    .compoundWord = 600,
     .pointsPerScore = 30,
 };

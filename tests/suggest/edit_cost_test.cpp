@@ -154,8 +154,8 @@ TEST(Keyboard, NeighbouringKeys) {
       {'a', 'z', true}, {'q', 'z', false}, {'a', 'a', false}, {'a', '1', false}, {'e', 'i', false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AreNeighbourKeys(c.a, c.b), c.neighbours) << c.a << c.b;
-    EXPECT_EQ(AreNeighbourKeys(c.b, c.a), c.neighbours) << c.b << c.a;
+    EXPECT_EQ(AreNeighbourKeys(QwertyKeyboard(), c.a, c.b), c.neighbours) << c.a << c.b;
+    EXPECT_EQ(AreNeighbourKeys(QwertyKeyboard(), c.b, c.a), c.neighbours) << c.b << c.a;
   }
 }
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "engine/char_class.h"
+#include "lexicon/clex_compound.h"
 #include "suggest/typo_score.h"
 #include "tests/support/lexicon_files.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
+#include "tools/lexc/clex_compile.h"
 
 namespace {
 
@@ -270,6 +272,95 @@ TEST_F(SuggestByUsageTest, OnTextLexiconsAndSplitWordsKeepTheirPlaces) {
   list = Suggest("inthe", 34);
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list[0].first, "in the");
+}
+
+// A language lexicon's suggestions are typed on its keyboard: a slip onto
+// the Spanish n tilde beside l is likelier than one onto m, which QWERTY
+// cannot tell apart. A word typed without its accents finds the accented
+// form first.
+TEST_F(SuggestByUsageTest, ALanguageLexiconUsesItsKeyboardAndReachesAccents) {
+  const std::vector<std::string> words = {"cama",    "ca\xF1" "a",      "educaci\xF3n", "educado",
+                                          "edici\xF3n", "r\xE9sum\xE9", "resumen",      "M\xFCnchen",
+                                          "manchen", "Menschen"};
+  const struct {
+    uint16_t language;
+    const char* word;
+    const char* first;
+  } cases[] = {
+      {0x6573, "cala", "ca\xF1" "a"},  // es
+      {0x616d, "cala", "cama"},         // am: the two cost the same, the first found stays first
+      {0x6573, "educacion", "educaci\xF3n"},
+      {0x6672, "resume", "r\xE9sum\xE9"},  // fr
+      {0x6465, "Munchen", "M\xFCnchen"},    // de
+  };
+  ByUsage(true);
+  for (const auto& c : cases) {
+    CloseLexicons();
+    std::string path = dir.File("language" + std::to_string(files++) + ".clx");
+    tirvak_test::WriteClexFile(path, words, c.language);
+    ASSERT_GE(TALV_OpenLex(session, path.c_str(), 0), 0);
+    Suggestions list = Suggest(c.word, 34);
+    ASSERT_FALSE(list.empty()) << c.word;
+    EXPECT_EQ(list[0].first, c.first) << c.word << " in " << std::hex << c.language;
+  }
+}
+
+// A lexicon that joins words makes its compounds at lookup: a compound one
+// typing error away is suggested, though no word list holds it.
+TEST_F(SuggestByUsageTest, ACompoundOneEditAwayIsSuggested) {
+  lexc::CompoundParts compounds;
+  compounds.parts = {{"haus", kClexPartBegin}, {"tuer", kClexPartEnd}};
+  compounds.minLength = 2;
+  lexc::CompileOptions options;
+  options.language = 0x6465;
+  options.compounds = &compounds;
+  lexc::CompileResult result;
+  std::string error;
+  ASSERT_TRUE(lexc::CompileClex({"haus", "hausen", "tuer", "teuer"}, options, &result, &error)) << error;
+  std::string path = dir.File("compounds.clx");
+  tirvak_test::WriteFile(path, result.bytes);
+  ASSERT_GE(TALV_OpenLex(session, path.c_str(), 0), 0);
+  ByUsage(true);
+  for (const char* typo : {"hausteur", "haustur", "haustuerr", "hauxtuer"}) {
+    Suggestions list = Suggest(typo, 34);
+    ASSERT_FALSE(list.empty()) << typo;
+    EXPECT_EQ(list[0].first, "haustuer") << typo;
+  }
+}
+
+// The shipped language lexicons: a word typed without its accents, or a
+// compound with a typing error, finds the word meant first (or, where the
+// language has two such words, among the first two). A lexicon the build
+// left out is skipped.
+TEST_F(SuggestByUsageTest, ShippedLanguagesReachTheWordMeant) {
+  const struct {
+    const char* lexicon;
+    const char* word;
+    const char* meant;
+    std::size_t within;
+  } cases[] = {
+      {"de_DE1.CLX", "Munchen", "M\xFCnchen", 1},
+      {"de_DE1.CLX", "Haust\xFCrschl\xFCsel", "Haust\xFCrschl\xFCssel", 1},
+      {"de_DE1.CLX", "Dateisystm", "Dateisystem", 1},
+      {"es_ES1.CLX", "educacion", "educaci\xF3n", 1},
+      {"es_ES1.CLX", "arbol", "\xE1rbol", 1},
+      {"pt_BR1.CLX", "educacao", "educa\xE7\xE3o", 1},
+      {"fr_FR1.CLX", "ecole", "\xE9" "cole", 1},
+      {"fr_FR1.CLX", "resume", "r\xE9sum\xE9", 2},  // r\xE9sume, a form of the verb, is as near
+      {"sv_SE1.CLX", "anvandare", "anv\xE4ndare", 1},
+  };
+  ByUsage(true);
+  for (const auto& c : cases) {
+    CloseLexicons();
+    std::string path = std::string(TIRVAK_LEXICON_DIR) + "/" + c.lexicon;
+    if (TALV_OpenLex(session, path.c_str(), 0) < 0) continue;
+    Suggestions list = Suggest(c.word, 34);
+    std::size_t place = 0;
+    while (place < list.size() && list[place].first != c.meant) ++place;
+    std::string shown;
+    for (const auto& [suggestion, score] : list) shown += " " + suggestion;
+    EXPECT_LT(place, c.within) << c.lexicon << ": " << c.word << " gives" << shown;
+  }
 }
 
 }  // namespace
