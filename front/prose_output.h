@@ -18,7 +18,15 @@ struct ProseOutput {
   EngineText out;
   bool positions;
 
-  explicit ProseOutput(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {}
+  // The output is seldom longer than the line (an entity or a run of markup
+  // gives one byte; only split identifiers add blanks): room is made once.
+  explicit ProseOutput(const EngineText& text) : in(text), positions(!text.charIndex.empty()) {
+    out.bytes.reserve(text.bytes.size());
+    if (positions) {
+      out.charIndex.reserve(text.bytes.size() + 1);
+      out.byteOffset.reserve(text.bytes.size() + 1);
+    }
+  }
 
   void keep(std::size_t i, char byte) { put(i, byte); }
   void keep(std::size_t i) { keep(i, in.bytes[i]); }
