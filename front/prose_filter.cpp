@@ -23,10 +23,7 @@ bool StartsWithFolded(const std::string& text, std::size_t at, std::string_view 
 // length of the token, which runs to the next blank, less the punctuation
 // that ends a sentence after it; 0 when there is none.
 std::size_t AddressAt(const std::string& text, std::size_t i) {
-  if (i > 0 && !IsBlank(text[i - 1]) && text[i - 1] != '(' && text[i - 1] != '<' && text[i - 1] != '"' &&
-      text[i - 1] != '\'' && text[i - 1] != '[') {
-    return 0;
-  }
+  if (!MayStartAddress(text, i)) return 0;
   std::size_t end = i;
   while (end < text.size() && !IsBlank(text[end]) && text[end] != '<' && text[end] != '>' && text[end] != '"') {
     ++end;
@@ -142,7 +139,7 @@ bool IsProseAttribute(const std::string& name) {
 
 }  // namespace
 
-std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
+std::size_t ProseAtTokenStart(const std::string& in, std::size_t i, ProseOutput& out) {
   std::size_t address = AddressAt(in, i);
   if (address == 0) {
     out.keep(i);
@@ -152,9 +149,9 @@ std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
   return i + address;
 }
 
-std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out) {
+std::size_t EntityAtAmpersand(const std::string& in, std::size_t i, ProseOutput& out) {
   int byte = -1;
-  std::size_t entity = in[i] == '&' ? EntityAt(in, i, &byte) : 0;
+  std::size_t entity = EntityAt(in, i, &byte);
   if (entity == 0) return 0;
   if (byte >= 0) {
     out.keep(i, static_cast<char>(byte));

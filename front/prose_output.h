@@ -58,12 +58,32 @@ inline bool StartsWith(const std::string& text, std::size_t at, std::string_view
   return text.compare(at, prefix.size(), prefix) == 0;
 }
 
+// Whether an address may start at i: only at the start of a token.
+inline bool MayStartAddress(const std::string& text, std::size_t i) {
+  if (i == 0) return true;
+  const char before = text[i - 1];
+  return IsBlank(before) || before == '(' || before == '<' || before == '"' || before == '\'' || before == '[';
+}
+
+// Prose at a token's start: an address is left out whole, anything else kept.
+std::size_t ProseAtTokenStart(const std::string& in, std::size_t i, ProseOutput& out);
+
 // Prose at i: an address (a URL, an e-mail address) is left out whole,
-// anything else kept. Returns where the next byte to look at is.
-std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out);
+// anything else kept. Returns where the next byte to look at is. Most
+// bytes are inside a word: those are kept here, without a call.
+inline std::size_t Prose(const std::string& in, std::size_t i, ProseOutput& out) {
+  if (MayStartAddress(in, i)) return ProseAtTokenStart(in, i, out);
+  out.keep(i);
+  return i + 1;
+}
+
+// The HTML entity at i, which starts with '&'.
+std::size_t EntityAtAmpersand(const std::string& in, std::size_t i, ProseOutput& out);
 
 // An HTML entity at i becomes its character (or a blank when the code page
 // has none); returns its length, 0 when no entity stands there.
-std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out);
+inline std::size_t Entity(const std::string& in, std::size_t i, ProseOutput& out) {
+  return in[i] == '&' ? EntityAtAmpersand(in, i, out) : 0;
+}
 
 }  // namespace tirvak_front
