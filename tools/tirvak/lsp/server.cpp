@@ -560,10 +560,19 @@ void LspServer::appendDiagnostics(Document& document, std::string* out, bool* co
     if (it == fragments_.end()) {
       Diagnostic d;
       bool whole = describe(finding, &d, /*compute=*/false);
-      json body = {{"code", d.code}, {"message", d.message}, {"data", {{"word", d.word}}}};
-      if (whole) body["data"]["suggestions"] = d.suggestions;
-      fragment = body.dump(-1, ' ', false, json::error_handler_t::replace);
-      fragment = fragment.substr(1, fragment.size() - 2);
+      // The members in the order an object of the JSON library gives them
+      // (by name), each string escaped by the library.
+      auto quoted = [](const std::string& text) { return json(text).dump(-1, ' ', false, json::error_handler_t::replace); };
+      fragment = R"("code":)" + quoted(d.code) + R"(,"data":{)";
+      if (whole) {
+        fragment += R"("suggestions":[)";
+        for (std::size_t k = 0; k < d.suggestions.size(); ++k) {
+          if (k > 0) fragment += ',';
+          fragment += quoted(d.suggestions[k]);
+        }
+        fragment += "],";
+      }
+      fragment += R"("word":)" + quoted(d.word) + R"(},"message":)" + quoted(d.message);
       if (whole) {
         it = fragments_.emplace(fragmentKey_, std::move(fragment)).first;
       } else {
