@@ -27,10 +27,33 @@ constexpr std::array<uint8_t, 256> BuildCharClass() {
   mark({0xF8, 0xFF}, CC_LETTER | CC_LOWER);
   // Punctuation and symbols, both apostrophes (0x27, 0x92) among them.
   for (ByteRange range : {ByteRange{0x21, 0x2F}, ByteRange{0x3A, 0x40}, ByteRange{0x5B, 0x60},
-                          ByteRange{0x7B, 0x7F}, ByteRange{0x92, 0x9C}, ByteRange{0xA1, 0xBF},
+                          ByteRange{0x7B, 0x7F}, ByteRange{0x92, 0x9B}, ByteRange{0xA1, 0xBF},
                           ByteRange{0xD7, 0xD7}, ByteRange{0xF7, 0xF7}}) {
     mark(range, CC_PUNCT);
   }
+  // The ligature oe is a letter of French words (coeur, soeur, oeuvre written
+  // with it): a word holding it is one word, not two pieces around a mark.
+  table[0x8C] = CC_LETTER | CC_UPPER;
+  table[0x9C] = CC_LETTER | CC_LOWER;
+  return table;
+}
+
+// Each letter's partner of the other case: 0x20 apart, but for the oe
+// ligature (0x8C, 0x9C) and 0xDF, whose partner is 0xFF.
+constexpr std::array<uint8_t, 256> BuildCasePartner() {
+  std::array<uint8_t, 256> classes = BuildCharClass();
+  std::array<uint8_t, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if ((classes[c] & CC_UPPER) != 0) {
+      table[c] = static_cast<uint8_t>(c + 0x20);
+    } else if ((classes[c] & CC_LOWER) != 0) {
+      table[c] = static_cast<uint8_t>(c - 0x20);
+    } else {
+      table[c] = static_cast<uint8_t>(c);
+    }
+  }
+  table[0x8C] = 0x9C;
+  table[0x9C] = 0x8C;
   return table;
 }
 
@@ -63,8 +86,11 @@ constexpr std::array<uint8_t, 256> BuildBaseLetter() {
 
 constinit const std::array<uint8_t, 256> charClass = BuildCharClass();
 constinit const std::array<uint8_t, 256> baseLetter = BuildBaseLetter();
+constinit const std::array<uint8_t, 256> casePartner = BuildCasePartner();
 
 static_assert(BuildCharClass()[0xDF] == (CC_LETTER | CC_UPPER));
 static_assert(BuildCharClass()[0xD7] == CC_PUNCT && BuildCharClass()[0xF7] == CC_PUNCT);
 static_assert(BuildCharClass()[0xA0] == 0 && BuildCharClass()[0x0B] == 0);
 static_assert(BuildBaseLetter()[0xDF] == 's' && BuildBaseLetter()[0xFF] == 'y');
+static_assert(BuildCasePartner()[0xDF] == 0xFF && BuildCasePartner()[0xFF] == 0xDF);
+static_assert(BuildCasePartner()[0x8C] == 0x9C && BuildCasePartner()[0x9C] == 0x8C);

@@ -32,11 +32,10 @@ inline bool IsUpper(unsigned char c) { return (charClass[c] & CC_UPPER) != 0; }
 // Both apostrophes: the ASCII one and the right single quotation mark.
 inline bool IsApostrophe(unsigned char c) { return c == 0x27 || c == 0x92; }
 
-// Upper and lower case letters sit 0x20 apart throughout the table
-// (0xDF pairs with 0xFF).
-inline unsigned char ToLower(unsigned char c) {
-  return IsUpper(c) ? static_cast<unsigned char>(c + 0x20) : c;
-}
-inline unsigned char ToUpper(unsigned char c) {
-  return IsLower(c) ? static_cast<unsigned char>(c - 0x20) : c;
-}
+// Each letter's partner of the other case, the byte itself for any other:
+// letters sit 0x20 apart (0xDF pairs with 0xFF), but for the oe ligature
+// (0x8C and 0x9C).
+extern const std::array<uint8_t, 256> casePartner;
+
+inline unsigned char ToLower(unsigned char c) { return IsUpper(c) ? casePartner[c] : c; }
+inline unsigned char ToUpper(unsigned char c) { return IsLower(c) ? casePartner[c] : c; }

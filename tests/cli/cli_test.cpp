@@ -415,6 +415,15 @@ TEST(CliLanguages, GermanCompounds) {
   }
 }
 
+// The oe ligature is a letter: French words holding it are one word, in
+// either case, and are found whole.
+TEST(CliLanguages, FrenchWordsWithTheOeLigature) {
+  const std::string text = "c\xC5\x93ur s\xC5\x93ur \xC5\x93uvre C\xC5\x92UR c\xC5\x93urr\n";
+  ProgramResult r = RunProgram(kProgram, {"-d", "fr", "list"}, text);
+  if (r.err.find("cannot read the lexicon") != std::string::npos) GTEST_SKIP() << "fr_FR is not built";
+  EXPECT_EQ(r.out, "c\xC5\x93urr\n") << r.err;
+}
+
 TEST(CliEnglish, PersonalAutoChangesComeBeforeTheCompanions) {
   TempDir dir;
   // "teh" is a conditional change in the English companion lexicon.
