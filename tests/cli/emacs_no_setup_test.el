@@ -15,9 +15,8 @@
   (when (and dictionary (not (string= dictionary "")))
     (setq ispell-dictionary dictionary)))
 
-(defun tirvak-test-fail (format-string &rest args)
-  (princ (concat "FAIL: " (apply #'format format-string args) "\n"))
-  (kill-emacs 1))
+;; The shared helpers set nothing of ispell's.
+(load (expand-file-name "../support/flyspell_helpers.el" (file-name-directory load-file-name)))
 
 (defun tirvak-test-asked (text mode)
   "What ispell-buffer asks about in TEXT under MODE: (word . first suggestion)."
