@@ -188,11 +188,15 @@ bool ProseFilter::mayChange(std::string_view line) const {
   if (format_ != TextFormat::kPlain) return true;
   // Plain text changes only where an address stands: most lines hold none
   // of its marks (a scheme's colon, an e-mail's @, www.).
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ':' || c == '@') return true;
-    if (c == '.' && i >= 3 && (line[i - 1] | 0x20) == 'w' && (line[i - 2] | 0x20) == 'w' &&
-        (line[i - 3] | 0x20) == 'w') {
+  // Each mark is looked for with memchr, which passes over a whole line far
+  // faster than a test of every byte.
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
+  if (size == 0) return false;
+  if (std::memchr(begin, ':', size) != nullptr || std::memchr(begin, '@', size) != nullptr) return true;
+  for (const char* dot = begin; (dot = static_cast<const char*>(std::memchr(dot, '.', begin + size - dot))) != nullptr;
+       ++dot) {
+    if (dot - begin >= 3 && (dot[-1] | 0x20) == 'w' && (dot[-2] | 0x20) == 'w' && (dot[-3] | 0x20) == 'w') {
       return true;
     }
   }

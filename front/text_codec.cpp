@@ -117,6 +117,17 @@ EngineText ToEngineText(std::string_view utf8, bool withPositions) {
   }
   uint32_t character = 0;
   for (std::size_t i = 0; i < utf8.size(); ++character) {
+    if (!withPositions) {
+      // A run of plain ASCII is its own engine text: copied whole rather
+      // than byte by byte.
+      std::size_t run = i;
+      while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 && utf8[run] != kPlaceholder) ++run;
+      if (run > i) {
+        text.bytes.append(utf8.data() + i, run - i);
+        i = run;
+        if (i == utf8.size()) break;
+      }
+    }
     auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = 1;
     int byte = lead;
