@@ -167,7 +167,10 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
   findings->clear();
   changes_.clear();
   recordChanges_ = withAutoChanges;
-  if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
+  // Made in place: a list of one argument would copy the whole text again.
+  std::vector<scripthost::Arg> openArgs;
+  openArgs.emplace_back(text);
+  if (run(commands_.openBlock, openArgs) < 0) return false;
   // Every report is passed over; each moves the cursor on, so the reports
   // end within a bound the text's length sets.
   for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
