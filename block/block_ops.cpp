@@ -37,16 +37,10 @@ extern "C" TALV_API int16_t TALV_OpenBlock(int16_t sessionId, char* text, uint32
     LogMessage("TALV_OpenBlock: too many blocks");
     return ERR_TOO_MANY_BLOCKS;
   }
-  Block* block = new (std::nothrow) Block{};
-  if (block == nullptr) {
-    LogMessage("TALV_OpenBlock: out of memory");
-    return ERR_OUT_OF_MEMORY;
-  }
+  Block* block = &session->blockStore[id];
+  *block = Block{};
   rc = BlockOpen(text, length, size, copy, block);
-  if (rc < 0) {
-    delete block;
-    return rc;
-  }
+  if (rc < 0) return rc;
   session->blocks[id] = block;
   return id;
 }
@@ -57,7 +51,6 @@ extern "C" TALV_API int16_t TALV_CloseBlock(int16_t sessionId, int16_t blockId) 
   int16_t rc = SessionCheckBlockId("TALV_CloseBlock", sessionId, blockId, false, &session, &block);
   if (rc < 0) return rc;
   BlockClose(block);
-  delete block;
   session->blocks[blockId] = nullptr;
   return 0;
 }

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
+#include "block/block.h"
 #include "engine/limits.h"
 
 struct LexSlot;
-struct Block;
 struct WordMemo;
 
 struct Session {
   LexSlot* lexicons[talv_limits::kMaxLexicons];  // null: free slot; index = lexicon id
   Block* blocks[talv_limits::kMaxBlocks];        // null: free slot; index = block id
+  // Where each open block lies: a text opens a block for every sentence,
+  // and a block of the session's own costs no allocation.
+  Block blockStore[talv_limits::kMaxBlocks];
   int16_t language;                              // two ASCII letters, first in the high byte
   uint32_t options;                              // the option word
   // One past the highest taken lexicon slot, so that the lookups of every

@@ -28,6 +28,13 @@ std::string WhyNotWritable(const std::string& path) {
   return "not a dictionary file";
 }
 
+// The variables a block check reports into, made once: a text brings a call
+// for every word it reports.
+const std::vector<scripthost::Arg>& BlockReportArgs() {
+  static const std::vector<scripthost::Arg> args = {Var("bad"), Var("other"), Var("position")};
+  return args;
+}
+
 }  // namespace
 
 int32_t PluginChecker::run(int16_t command, const std::vector<scripthost::Arg>& args) {
@@ -160,11 +167,14 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
   findings->clear();
   changes_.clear();
   recordChanges_ = withAutoChanges;
-  if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
+  // Made in place: a list of one argument would copy the whole text again.
+  std::vector<scripthost::Arg> openArgs;
+  openArgs.emplace_back(text);
+  if (run(commands_.openBlock, openArgs) < 0) return false;
   // Every report is passed over; each moves the cursor on, so the reports
   // end within a bound the text's length sets.
   for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
-    int32_t status = run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")});
+    int32_t status = run(commands_.checkBlock, BlockReportArgs());
     if (status == 0) break;
     if (status < 0) {
       run(commands_.closeBlock, {});
@@ -200,7 +210,7 @@ bool PluginChecker::checkSentences(std::string_view text, std::vector<Finding>* 
 bool PluginChecker::fix(std::string_view text, std::string* fixed) {
   if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
   for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
-    int32_t status = run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")});
+    int32_t status = run(commands_.checkBlock, BlockReportArgs());
     if (status <= 0) break;
     run(commands_.ignoreBlockWord, {});
   }
@@ -267,7 +277,7 @@ bool PluginChecker::addPersonal(const std::string& word) {
 void PluginChecker::acceptForSession(const std::string& word) {
   // Ignoring a reported word everywhere is how a host accepts it.
   if (run(commands_.openBlock, {word}) < 0) return;
-  if (run(commands_.checkBlock, {Var("bad"), Var("other"), Var("position")}) > 0) {
+  if (run(commands_.checkBlock, BlockReportArgs()) > 0) {
     run(commands_.ignoreBlockWord, {1});
   }
   run(commands_.closeBlock, {});

@@ -181,15 +181,39 @@ void ProseFilter::setFormat(TextFormat format) {
   *this = ProseFilter(format);
 }
 
+namespace {
+
+// Whether the bytes at text may fold to the ASCII word: a byte above ASCII
+// is taken as possibly folding to anything.
+bool FoldsAsciiTo(const char* text, std::string_view word) {
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const auto byte = static_cast<unsigned char>(text[k]);
+    if (byte < 0x80 && (byte | 0x20) != word[k]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ProseFilter::mayChange(std::string_view line) const {
   if (format_ != TextFormat::kPlain) return true;
   // Plain text changes only where an address stands: most lines hold none
-  // of its marks (a scheme's colon, an e-mail's @, www.).
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == ':' || c == '@') return true;
-    if (c == '.' && i >= 3 && (line[i - 1] | 0x20) == 'w' && (line[i - 2] | 0x20) == 'w' &&
-        (line[i - 3] | 0x20) == 'w') {
+  // of its marks (an e-mail's @, a scheme's "://", "mailto:", www.). A colon
+  // elsewhere (a definition's, a time's) marks nothing.
+  // Each mark is looked for with memchr, which passes over a whole line far
+  // faster than a test of every byte.
+  const char* const begin = line.data();
+  const std::size_t size = line.size();
+  if (size == 0) return false;
+  if (std::memchr(begin, '@', size) != nullptr) return true;
+  for (const char* colon = begin;
+       (colon = static_cast<const char*>(std::memchr(colon, ':', begin + size - colon))) != nullptr; ++colon) {
+    if (begin + size - colon >= 3 && colon[1] == '/' && colon[2] == '/') return true;
+    if (colon - begin >= 6 && FoldsAsciiTo(colon - 6, "mailto")) return true;
+  }
+  for (const char* dot = begin; (dot = static_cast<const char*>(std::memchr(dot, '.', begin + size - dot))) != nullptr;
+       ++dot) {
+    if (dot - begin >= 3 && (dot[-1] | 0x20) == 'w' && (dot[-2] | 0x20) == 'w' && (dot[-3] | 0x20) == 'w') {
       return true;
     }
   }

@@ -117,6 +117,17 @@ EngineText ToEngineText(std::string_view utf8, bool withPositions) {
   }
   uint32_t character = 0;
   for (std::size_t i = 0; i < utf8.size(); ++character) {
+    if (!withPositions) {
+      // A run of plain ASCII is its own engine text: copied whole rather
+      // than byte by byte.
+      std::size_t run = i;
+      while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 && utf8[run] != kPlaceholder) ++run;
+      if (run > i) {
+        text.bytes.append(utf8.data() + i, run - i);
+        i = run;
+        if (i == utf8.size()) break;
+      }
+    }
     auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = 1;
     int byte = lead;
@@ -150,10 +161,20 @@ std::string FromEngineText(std::string_view cp1252, const std::vector<std::strin
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 8);
   std::size_t next = 0;
-  for (unsigned char byte : cp1252) {
+  const CodePage& table = Table();
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    // A run of ASCII other than the placeholder is the same in UTF-8.
+    std::size_t run = i;
+    while (run < cp1252.size() && static_cast<unsigned char>(cp1252[run]) < 0x80 && cp1252[run] != kPlaceholder) ++run;
+    if (run > i) {
+      out.append(cp1252.data() + i, run - i);
+      i = run;
+      if (i == cp1252.size()) break;
+    }
+    const auto byte = static_cast<unsigned char>(cp1252[i]);
     if (byte == static_cast<unsigned char>(kPlaceholder) && next < displaced.size()) {
       out += displaced[next++];
-    } else if (char32_t cp = Table().codePoint[byte]; cp != 0 || byte == 0) {
+    } else if (char32_t cp = table.codePoint[byte]; cp != 0 || byte == 0) {
       AppendUtf8(cp, &out);
     } else {
       AppendUtf8(0xfffd, &out);  // a byte the code page leaves undefined

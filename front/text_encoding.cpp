@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace tirvak_front {
 
@@ -47,6 +49,15 @@ std::string Convert(iconv_t converter, std::string_view in) {
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // ASCII, most of any text, is passed over eight bytes at a time.
+    if (i + 8 <= bytes.size()) {
+      uint64_t eight;
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
       ++i;

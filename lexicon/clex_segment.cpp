@@ -81,6 +81,9 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
   std::memcpy(word, segment->key, kKeySize);
   word[kKeySize] = '\0';
   uint32_t length = kKeySize;
+  // A key with a NUL in it (a damaged index) ends every word there: the
+  // words are then compared whole.
+  const bool keyIsText = std::memchr(word, '\0', kKeySize) == nullptr;
   ClexByteCursor cursor{data, data + segment->size};
   uint32_t valid = 0;
   while (cursor.Remaining() > 0) {
@@ -88,8 +91,11 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
     uint8_t prefix = *cursor.at;
     if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
     // The first word may be the key itself; every later one must be above
-    // the one before, or the early stop of a lookup would miss words.
-    if (valid > 0 && StrCompare(word, previous) <= 0) break;
+    // the one before, or the early stop of a lookup would miss words. The
+    // two share the key and the prefix the entry kept, so they are compared
+    // from there on.
+    const uint32_t shared = keyIsText ? kKeySize + prefix : 0;
+    if (valid > 0 && StrCompare(word + shared, previous + shared) <= 0) break;
     if (prefix <= 1) {
       if (restarts->count < clex_limits::kMaxJumps) {
         restarts->keys[restarts->count] =

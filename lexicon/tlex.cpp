@@ -1,6 +1,7 @@
 #include "lexicon/tlex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -243,17 +244,37 @@ bool ReadHeldText(const TLex* lex) {
 int32_t FindFoldedInLines(const TLexLines* lines, const char* word) {
   constexpr uint32_t kPrefix = 3;
   constexpr uint32_t kMostForms = 4;
+  // The bytes that fold as each byte does, in byte order, learnt once: a
+  // look-up would otherwise pass over every byte value for each of the
+  // word's first bytes.
+  struct FoldForms {
+    unsigned char forms[kMostForms];
+    uint32_t count;  // kMostForms + 1 when there are more than kMostForms
+  };
+  static const std::array<FoldForms, 256> kFoldForms = [] {
+    std::array<FoldForms, 256> table{};
+    for (unsigned c = 0; c < 256; ++c) {
+      const unsigned char folded = ToLower(static_cast<unsigned char>(c));
+      for (unsigned x = 1; x < 256; ++x) {
+        if (ToLower(static_cast<unsigned char>(x)) != folded) continue;
+        if (table[c].count == kMostForms) {
+          table[c].count = kMostForms + 1;
+          break;
+        }
+        table[c].forms[table[c].count++] = static_cast<unsigned char>(x);
+      }
+    }
+    return table;
+  }();
   uint32_t n = std::min<uint32_t>(StrLen(word), kPrefix);
   // The bytes that fold as each of the first n bytes do.
-  unsigned char forms[kPrefix][kMostForms];
+  const unsigned char* forms[kPrefix];
   uint32_t formCount[kPrefix] = {};
   for (uint32_t k = 0; k < n; ++k) {
-    unsigned char folded = ToLower(static_cast<unsigned char>(word[k]));
-    for (unsigned x = 1; x < 256; ++x) {
-      if (ToLower(static_cast<unsigned char>(x)) != folded) continue;
-      if (formCount[k] == kMostForms) return -2;
-      forms[k][formCount[k]++] = static_cast<unsigned char>(x);
-    }
+    const FoldForms& fold = kFoldForms[static_cast<unsigned char>(word[k])];
+    if (fold.count > kMostForms) return -2;
+    forms[k] = fold.forms;
+    formCount[k] = fold.count;
   }
   char entryWord[talv_limits::kLexLineLength + 1];
   char action[talv_limits::kWordBufferSize + 1];

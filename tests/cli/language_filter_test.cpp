@@ -128,5 +128,40 @@ TEST(SourceFilter, IdentifiersSplitIntoWords) {
   EXPECT_EQ(Kept(ProseFilter(rust, SourceParts{true, false, false}), "\"s\" // c"), "c@0:7");
 }
 
+// Plain text passes every line the filter would not change straight to the
+// checker: a line it may change must never be taken for one it cannot.
+TEST(PlainFilter, EveryLineWithAnAddressIsOneThatMayChange) {
+  struct Line {
+    const char* text;
+    bool mayChange;
+  };
+  const Line lines[] = {
+      {"Note: a colon alone marks nothing", false},
+      {":hacker: n. one who enjoys it", false},
+      {"at 10:30 we met", false},
+      {"ratio 3:2, mailbox: full", false},
+      {"see http://example.org/x", true},
+      {"ftp://host", true},
+      {"odd scheme x://y", true},
+      {"write to MAILTO:ann@example.org", true},
+      {"mailto:bob", true},
+      {"ma\xcdlto:bob", true},
+      {"mail someone@example.org", true},
+      {"visit WWW.example.org", true},
+      {"the end:", false},
+      {":", false},
+  };
+  ProseFilter filter;
+  for (const Line& line : lines) {
+    EXPECT_EQ(filter.mayChange(line.text), line.mayChange) << line.text;
+    tirvak_front::EngineText engine = tirvak_front::ToEngineText(line.text);
+    const std::string before = engine.bytes;
+    filter.apply(&engine);
+    if (engine.bytes != before) {
+      EXPECT_TRUE(filter.mayChange(line.text)) << line.text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tirvak_test

@@ -3,6 +3,8 @@
 // and pipe mode read every line through one of these.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -47,9 +49,16 @@ struct TextLines {
   }
 
   static bool IsAscii(std::string_view line) {
-    unsigned char any = 0;
-    for (char c : line) any |= static_cast<unsigned char>(c);
-    return any < 0x80 && line.find(tirvak_front::kPlaceholder) == std::string_view::npos;
+    // Eight bytes at a time: every line of a text passes through here.
+    uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, line.data() + i, sizeof eight);
+      any |= eight;
+    }
+    for (; i < line.size(); ++i) any |= static_cast<unsigned char>(line[i]);
+    return (any & 0x8080808080808080ull) == 0 && line.find(tirvak_front::kPlaceholder) == std::string_view::npos;
   }
 };
 
