@@ -34,6 +34,7 @@ constexpr UsageWeights kDistinct = {
     .unlistedBucket = 0,
     .unknownBucket = 0,
     .splitWord = 0,
+    .compoundWord = 0,
     .pointsPerScore = 30,
 };
 
