@@ -90,10 +90,13 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
       if (classes[c] != classes[wordChar]) cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
     };
     for (const char* p = kStandIns; *p != '\0'; ++p) tryStandIn(static_cast<uint8_t>(*p));
-    // A letter with a key of its own on the layout has neighbours of its own.
+    // A letter with a key of its own on the layout has neighbours of its own;
+    // a to z are stand-ins already.
     for (const char* p = keyboard.letters; *p != '\0'; ++p) {
-      tryStandIn(static_cast<uint8_t>(*p));
-      tryStandIn(ToUpper(static_cast<uint8_t>(*p)));
+      const auto letter = static_cast<uint8_t>(*p);
+      if (letter < 0x80) continue;
+      tryStandIn(letter);
+      tryStandIn(ToUpper(letter));
     }
   }
 }
