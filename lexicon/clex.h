@@ -183,10 +183,23 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
 // the walk hands over its word whatever the answer.
 using CLexKeyChooser = void (*)(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context);
 
+// What a walk may pass over without a visit: an entry of length n whose
+// bucket is u when lengthCost[n] + usageCost[u + 1] > *budget (u + 1 is 0
+// for kCLexNoUsage). The tables and the budget belong to the visitor, which
+// may lower the budget during any visit. The entry after a passed one is
+// handed over with what it surely shares with the last entry visited.
+struct CLexEntryScreen {
+  const int32_t* lengthCost;  // talv_limits::kWordBufferSize entries
+  const int32_t* usageCost;   // kCLexTopUsage + 2 entries
+  const int64_t* budget;
+};
+
 // The same walk with the segments chosen by chooser instead of by scorers,
-// asked about runs of keys at a time.
+// asked about runs of keys at a time, and with the entries a screen (when
+// not null) passes over left out.
 void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
-                               CLexEntryVisitor visitor, void* context);
+                               CLexEntryVisitor visitor, void* context,
+                               const CLexEntryScreen* screen = nullptr);
 
 // The descriptor pool, apart so that it can be tested alone. Prepare sets the
 // block size; Alloc rounds every request up to the next multiple of 8 above

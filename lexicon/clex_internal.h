@@ -123,17 +123,63 @@ int32_t ClexFindSegment(const CLex* lex, const uint8_t key[clex_limits::kKeySize
 
 // The suffix that code (and, for the extended code, the index byte after it)
 // names, or null when the code names no string of its table.
-const char* ClexSimpleSuffix(const CLex* lex, uint8_t code);
-const char* ClexExtendedSuffix(const CLex* lex, uint8_t index);
+inline const char* ClexSimpleSuffix(const CLex* lex, uint8_t code) {
+  uint32_t index = static_cast<uint32_t>(code) - clex_limits::kFirstSimpleCode;
+  return index < lex->simpleSuffixCount ? lex->simpleSuffixes[index] : nullptr;
+}
+inline const char* ClexExtendedSuffix(const CLex* lex, uint8_t index) {
+  return index < lex->extendedSuffixCount ? lex->extendedSuffixes[index] : nullptr;
+}
 
 // Decodes the entry at cursor into word, which holds the previous word of the
 // segment (or only the key, before the first entry) and *length, its length.
 // False, with the cursor and word in an unspecified but in-bounds state, when
 // the entry breaks the encoding: cut off by the end of the bytes, a prefix
 // count beyond the previous word, a code naming no suffix, or a word longer
-// than 63 bytes.
-bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
-                     char word[talv_limits::kWordBufferSize], uint32_t* length);
+// than 63 bytes. Inline: every walk over a segment decodes each entry, and
+// the cursor kept in locals is not reloaded after each byte written.
+inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
+                            char word[talv_limits::kWordBufferSize], uint32_t* length) {
+  const uint8_t* at = cursor->at;
+  const uint8_t* const end = cursor->end;
+  if (at == end) return false;
+  uint32_t prefix = *at++;
+  if (prefix > *length - clex_limits::kKeySize) return false;
+  uint32_t filled = clex_limits::kKeySize + prefix;
+  for (;;) {
+    if (at == end) {
+      cursor->at = at;
+      return false;
+    }
+    uint8_t code = *at++;
+    if (code >= clex_limits::kFirstCharacter) {
+      if (filled >= clex_limits::kMaxWordLength) break;
+      word[filled++] = static_cast<char>(code);
+      continue;
+    }
+    const char* suffix = "";
+    if (code == clex_limits::kExtendedCode) {
+      if (at == end) break;
+      suffix = ClexExtendedSuffix(lex, *at++);
+    } else if (code != clex_limits::kEndCode) {
+      suffix = ClexSimpleSuffix(lex, code);
+    }
+    if (suffix == nullptr) break;
+    for (; *suffix != '\0'; ++suffix) {
+      if (filled >= clex_limits::kMaxWordLength) {
+        cursor->at = at;
+        return false;
+      }
+      word[filled++] = *suffix;
+    }
+    word[filled] = '\0';
+    *length = filled;
+    cursor->at = at;
+    return true;
+  }
+  cursor->at = at;
+  return false;
+}
 
 // The frequency section (clex_usage.cpp). At open, with the file still open
 // and every other section read: takes the section at sectionAt (its contents,

@@ -165,48 +165,6 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
   PlatformFree(usage);
 }
 
-const char* ClexSimpleSuffix(const CLex* lex, uint8_t code) {
-  uint32_t index = static_cast<uint32_t>(code) - clex_limits::kFirstSimpleCode;
-  return index < lex->simpleSuffixCount ? lex->simpleSuffixes[index] : nullptr;
-}
-
-const char* ClexExtendedSuffix(const CLex* lex, uint8_t index) {
-  return index < lex->extendedSuffixCount ? lex->extendedSuffixes[index] : nullptr;
-}
-
-bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
-                     char word[talv_limits::kWordBufferSize], uint32_t* length) {
-  uint8_t prefix;
-  if (!cursor->TakeByte(&prefix)) return false;
-  if (prefix > *length - kKeySize) return false;
-  uint32_t at = kKeySize + prefix;
-  for (;;) {
-    uint8_t code;
-    if (!cursor->TakeByte(&code)) return false;
-    if (code >= clex_limits::kFirstCharacter) {
-      if (at >= kMaxWordLength) return false;
-      word[at++] = static_cast<char>(code);
-      continue;
-    }
-    const char* suffix = "";
-    if (code == clex_limits::kExtendedCode) {
-      uint8_t index;
-      if (!cursor->TakeByte(&index)) return false;
-      suffix = ClexExtendedSuffix(lex, index);
-    } else if (code != clex_limits::kEndCode) {
-      suffix = ClexSimpleSuffix(lex, code);
-    }
-    if (suffix == nullptr) return false;
-    for (; *suffix != '\0'; ++suffix) {
-      if (at >= kMaxWordLength) return false;
-      word[at++] = *suffix;
-    }
-    word[at] = '\0';
-    *length = at;
-    return true;
-  }
-}
-
 int16_t loadSeg(CLex* lex, CLexSegment* segment) {
   ++lex->useCounter;
   if (segment->data != nullptr) {

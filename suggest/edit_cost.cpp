@@ -147,12 +147,9 @@ int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, 
   // Rows of bytes the candidate shares with the last one stay as they are.
   uint32_t keep = std::min({shared, validRows_, length});
 
-  // Every byte one word has beyond the other is at least one cheap edit.
   const uint32_t m = wordLength_;
-  int64_t floor = length > m ? int64_t{length - m} * cheapestMissing_
-                             : int64_t{m - length} * cheapestExtra_;
   TrimBag(std::min(shared, length));
-  if (floor > bound) {
+  if (LengthFloor(length) > bound) {
     validRows_ = keep;
     return kEditCostAbove;
   }

@@ -30,6 +30,13 @@ class EditCost {
   // with the candidate of the previous call since Begin (0 when unknown).
   int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound);
 
+  // A floor under the cost of any candidate of this length: every byte one
+  // word has beyond the other is at least one cheap edit.
+  int64_t LengthFloor(uint32_t length) const {
+    return length > wordLength_ ? int64_t{length - wordLength_} * cheapestMissing_
+                                : int64_t{wordLength_ - length} * cheapestExtra_;
+  }
+
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.
   void Pass(uint32_t shared) {

@@ -53,7 +53,15 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   word_[length] = '\0';
   edits_.Begin(form, weights_, keyboard);
   phoneticCode(form, wordCode_, sizeof wordCode_);
-  return kept_.Make(keep);
+  // An empty candidate is never weighed, so never screened out either.
+  lengthCost_[0] = INT32_MIN;
+  for (uint32_t n = 1; n < kWordBufferSize; ++n) {
+    lengthCost_[n] = static_cast<int32_t>(std::min<int64_t>(edits_.LengthFloor(n), INT32_MAX));
+  }
+  for (int32_t u = kCLexNoUsage; u <= kCLexTopUsage; ++u) usageCost_[u + 1] = UsageCost(static_cast<int16_t>(u));
+  bool made = kept_.Make(keep);
+  budget_ = EditBound(Limit(), 0);
+  return made;
 }
 
 int32_t UsageRanker::UsageCost(int16_t usage) const {
@@ -80,10 +88,9 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
   if (length == 0 || length >= kWordBufferSize) return;
   // Worth weighing only below the last kept candidate and within reach of
   // the cheapest one.
-  int64_t limit = kept_.Worst();
-  if (cheapest_ != INT32_MAX) limit = std::min<int64_t>(limit, int64_t{cheapest_} + UselessMargin());
+  int64_t limit = Limit();
   int32_t fixed = UsageCost(usage) + extra;
-  int64_t bound = limit - 1 - fixed + weights_.samePhoneticCode;
+  int64_t bound = EditBound(limit, fixed);
   if (bound < 0) {
     // Too rare to be kept even without a single edit; the rows of the shared
     // bytes still stand for the next candidate.
@@ -119,4 +126,5 @@ void UsageRanker::Keep(const char* candidate, const char* form, uint32_t length,
   TransferCase(word_, shown);
   kept_.Add(shown, cost);
   cheapest_ = std::min(cheapest_, cost);
+  budget_ = EditBound(Limit(), 0);
 }

@@ -5,9 +5,11 @@
 // candidates are kept.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/limits.h"
+#include "lexicon/clex.h"
 #include "suggest/edit_cost.h"
 #include "suggest/ranked_candidates.h"
 #include "suggest/usage_weights.h"
@@ -35,7 +37,15 @@ class UsageRanker {
   void OfferCompound(const char* candidate, int16_t usage);
 
   // Takes a candidate out again (a word a lexicon excludes).
-  void Remove(const char* candidate) { kept_.Remove(candidate); }
+  void Remove(const char* candidate) {
+    kept_.Remove(candidate);
+    budget_ = EditBound(Limit(), 0);
+  }
+
+  // For a compressed lexicon's walk: the candidates Offer would turn away
+  // for their length and bucket alone, before any edit is reckoned. It
+  // follows every change of the ranker.
+  const CLexEntryScreen* Screen() const { return &screen_; }
 
   // The candidates kept, cheapest first, each with the capitalisation of the
   // misspelled word (TransferCase): forms that differ only in a case the word
@@ -48,6 +58,16 @@ class UsageRanker {
 
  private:
   int32_t UsageCost(int16_t usage) const;
+  // What a candidate must cost less than to be kept: below the last kept
+  // one and within reach of the cheapest.
+  int64_t Limit() const {
+    int64_t limit = kept_.Worst();
+    if (cheapest_ != INT32_MAX) limit = std::min<int64_t>(limit, int64_t{cheapest_} + UselessMargin());
+    return limit;
+  }
+  // The bound on the edits of a candidate that costs fixed points besides
+  // them, given the limit: negative when none can be afforded.
+  int64_t EditBound(int64_t limit, int32_t fixed) const { return limit - 1 - fixed + weights_.samePhoneticCode; }
   void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra);
   // Weigh for a word whose case plays a part only in part: the candidate is
   // measured in the folded form.
@@ -64,4 +84,11 @@ class UsageRanker {
   char word_[talv_limits::kWordBufferSize] = {};
   char wordCode_[talv_limits::kWordBufferSize] = {};
   int32_t cheapest_ = INT32_MAX;
+  // The screen's tables: the length floor of the edits by length, the cost
+  // of each bucket + 1, and what the two may add up to: no more than the
+  // limit less 1, with the bonus for a like sound.
+  int32_t lengthCost_[talv_limits::kWordBufferSize] = {};
+  int32_t usageCost_[kCLexTopUsage + 2] = {};
+  int64_t budget_ = 0;
+  CLexEntryScreen screen_{lengthCost_, usageCost_, &budget_};
 };

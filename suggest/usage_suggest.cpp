@@ -137,7 +137,8 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
     LexSlot* slot = session->lexicons[i];
     if (slot == nullptr) continue;
     if (slot->kind == kLexKindCompressed && anyMeasure) {
-      CLex_SuggestEntriesChosen(&slot->compressed, word, KeyGate::Choose, &gate, OfferEntry, &ranker);
+      CLex_SuggestEntriesChosen(&slot->compressed, word, KeyGate::Choose, &gate, OfferEntry, &ranker,
+                                ranker.Screen());
     } else if (slot->kind == kLexKindText) {
       OfferTextLexicon(&slot->text, word, anyMeasure, &ranker, &changes);
     }

@@ -119,6 +119,46 @@ TEST(ClexUsage, EveryWordReadsBackItsBucket) {
   CLex_Close(&lex);
 }
 
+void ChooseAll(const uint32_t*, uint32_t count, uint8_t* wanted, void*) { std::fill(wanted, wanted + count, 1); }
+void ChooseNone(const uint32_t*, uint32_t count, uint8_t* wanted, void*) { std::fill(wanted, wanted + count, 0); }
+
+// The walk passes over the entries a screen turns away: the rest come in the
+// same order, and each still says truly what it shares with the last one
+// visited, however many were passed over between them.
+TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
+  lexc::UsageList usage = lexc::ParseUsageList(kCounts, lexc::ListEncoding::kCp1252);
+  TempDir dir;
+  std::string path = dir.File("usage.clx");
+  WriteFile(path, Compile(true).bytes);
+  CLex lex{};
+  ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0);
+  Seen all;
+  CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &all);
+
+  // Words of more than five bytes, and words the frequency list lacks, cost
+  // more than the budget.
+  int32_t lengthCost[talv_limits::kWordBufferSize] = {};
+  for (uint32_t n = 6; n < talv_limits::kWordBufferSize; ++n) lengthCost[n] = 10;
+  int32_t usageCost[kCLexTopUsage + 2] = {};
+  usageCost[0 + 1] = 10;
+  int64_t budget = 5;
+  CLexEntryScreen screen{lengthCost, usageCost, &budget};
+  Seen screened;
+  CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &screened, &screen);
+  std::vector<std::string> expected;
+  for (const std::string& text : all.texts) {
+    if (text.size() <= 5 && lexc::UsageBucket(usage, text) != 0) expected.push_back(text);
+  }
+  EXPECT_EQ(screened.texts, expected);
+  EXPECT_TRUE(screened.sharedHolds);
+
+  // Without any segment chosen, the words of one or two bytes still come.
+  Seen shortOnes;
+  CLex_SuggestEntriesChosen(&lex, "thex", ChooseNone, nullptr, Collect, &shortOnes);
+  EXPECT_EQ(shortOnes.texts, (std::vector<std::string>{"I", "a", "an", "to"}));
+  CLex_Close(&lex);
+}
+
 TEST(ClexUsage, WithoutTheSectionNoWordHasABucket) {
   TempDir dir;
   std::string path = dir.File("plain.clx");
