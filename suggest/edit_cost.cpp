@@ -73,13 +73,13 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   std::memset(positions_, 0, sizeof positions_);
   for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
 
-  strangeLength_ = 0;
-  strange_[0] = 0;
   cheapestAcross_ = INT32_MAX;
   const std::array<uint8_t, 256>& classes = BagClasses();
-  bool inWord[256] = {};
-  for (uint32_t j = 0; j < wordLength_; ++j) inWord[classes[word_[j]]] = true;
-  for (unsigned c = 0; c < 256; ++c) strangeByte_[c] = inWord[classes[c]] ? 0 : 1;
+  classOf_ = classes.data();
+  bagLength_ = 0;
+  surplus_[0] = 0;
+  std::memset(spare_, 0, sizeof spare_);
+  for (uint32_t j = 0; j < wordLength_; ++j) ++spare_[classes[word_[j]]];
   bool seen[256] = {};
   for (uint32_t j = 0; j < wordLength_; ++j) {
     uint8_t wordChar = word_[j];

@@ -55,19 +55,29 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
-  void TrimBag(uint32_t shared) { strangeLength_ = shared < strangeLength_ ? shared : strangeLength_; }
+  void TrimBag(uint32_t shared) {
+    while (bagLength_ > shared) {
+      --bagLength_;
+      ++spare_[bagClass_[bagLength_]];
+    }
+  }
   int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
-    for (uint32_t n = strangeLength_; n < length; ++n) strange_[n + 1] = strange_[n] + strangeByte_[candidate[n]];
-    if (strangeLength_ < length) strangeLength_ = length;
-    // The candidate's surplus (its bytes the word's bag lacks) holds at
-    // least its strange bytes and at least its length beyond the word's;
-    // the word's shortage is the surplus less that difference. Each byte in
+    for (uint32_t n = bagLength_; n < length; ++n) {
+      uint8_t k = classOf_[candidate[n]];
+      bagClass_[n] = k;
+      surplus_[n + 1] = surplus_[n] + (spare_[k] <= 0 ? 1 : 0);
+      --spare_[k];
+    }
+    if (bagLength_ < length) bagLength_ = length;
+    // The candidate's surplus (its bytes the word's bag lacks) is at least
+    // its length beyond the word's; the word's shortage is the surplus less
+    // that difference. Each byte in
     // surplus goes by a missing byte or a substitution across classes, each
     // byte short by an extra byte or such a substitution; one substitution
     // can serve one of each. The floor grows with the surplus. Costs below
     // zero would void it, so they count as nothing.
     int64_t beyond = int64_t{length} - int64_t{wordLength_};
-    int64_t surplus = strange_[length];
+    int64_t surplus = surplus_[length];
     if (surplus < beyond) surplus = beyond;
     int64_t shortage = surplus - beyond;
     int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
@@ -103,13 +113,16 @@ class EditCost {
   // The letters of the two words as bags, each byte counted by its class
   // (base letter, separator, or the byte itself), for a floor under the cost
   // that needs no table: a byte of one class can only become one of another
-  // by a substitution across classes, a missing or an extra byte. A
-  // candidate byte whose class the word lacks altogether (a strange byte) is
-  // surely in surplus; strange_[n] counts them in the candidate's first n
-  // bytes, for its first strangeLength_ bytes, which the next candidate
-  // shares as far as its shared count says.
-  uint8_t strangeByte_[256] = {};
-  int32_t strange_[kSize + 1] = {};
-  uint32_t strangeLength_ = 0;
+  // by a substitution across classes, a missing or an extra byte. The bag of
+  // the candidate's first bagLength_ bytes, which the next candidate shares
+  // as far as its shared count says, is kept: spare_[k] counts the bytes of
+  // class k the word has beyond that bag (below zero when it has fewer),
+  // bagClass_[n] is the class of the candidate's byte n, and surplus_[n]
+  // counts the bytes of its first n that the word's bag lacks.
+  const uint8_t* classOf_ = nullptr;
+  int16_t spare_[256] = {};
+  uint8_t bagClass_[kSize] = {};
+  int32_t surplus_[kSize + 1] = {};
+  uint32_t bagLength_ = 0;
   int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
 };
