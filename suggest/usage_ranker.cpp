@@ -71,10 +71,6 @@ int32_t UsageRanker::UsageCost(int16_t usage) const {
   return (kCLexTopUsage - bucket) * weights_.usagePerBucket;
 }
 
-void UsageRanker::Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage) {
-  Weigh(candidate, length, shared, usage, 0);
-}
-
 void UsageRanker::OfferSplit(const char* candidate, int16_t usage) {
   Weigh(candidate, StrLen(candidate), 0, usage, weights_.splitWord);
 }
@@ -87,10 +83,9 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
                         int32_t extra) {
   if (length == 0 || length >= kWordBufferSize) return;
   // Worth weighing only below the last kept candidate and within reach of
-  // the cheapest one.
-  int64_t limit = Limit();
-  int32_t fixed = UsageCost(usage) + extra;
-  int64_t bound = EditBound(limit, fixed);
+  // the cheapest one: budget_ follows both.
+  int32_t fixed = (usage >= kCLexNoUsage && usage <= kCLexTopUsage ? usageCost_[usage + 1] : UsageCost(usage)) + extra;
+  int64_t bound = budget_ - fixed;
   if (bound < 0) {
     // Too rare to be kept even without a single edit; the rows of the shared
     // bytes still stand for the next candidate.
@@ -98,25 +93,26 @@ void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared,
     return;
   }
   if (foldAll_ || foldFirst_) {
-    WeighFolded(candidate, length, shared, fixed, bound, limit);
+    WeighFolded(candidate, length, shared, fixed, bound);
     return;
   }
   // Most candidates go no further than the edit cost.
   int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
   if (edits == kEditCostAbove) return;
-  Keep(candidate, candidate, length, edits + fixed, limit);
+  Keep(candidate, candidate, length, edits + fixed);
 }
 
-void UsageRanker::WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound,
-                              int64_t limit) {
+void UsageRanker::WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed,
+                              int64_t bound) {
   char folded[kWordBufferSize];
   Fold(candidate, length, foldAll_, foldFirst_, folded);
   int32_t edits = edits_.Cost(folded, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
   if (edits == kEditCostAbove) return;
-  Keep(candidate, folded, length, edits + fixed, limit);
+  Keep(candidate, folded, length, edits + fixed);
 }
 
-void UsageRanker::Keep(const char* candidate, const char* form, uint32_t length, int32_t cost, int64_t limit) {
+void UsageRanker::Keep(const char* candidate, const char* form, uint32_t length, int32_t cost) {
+  int64_t limit = Limit();
   char code[kWordBufferSize];
   phoneticCode(form, code, sizeof code);
   if (StrCompare(code, wordCode_) == 0) cost -= weights_.samePhoneticCode;

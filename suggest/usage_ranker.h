@@ -26,7 +26,9 @@ class UsageRanker {
   // kCLexNoUsage when its lexicon has none). shared counts the leading bytes
   // it is known to share with the candidate offered before it (0 when
   // unknown); candidates that arrive sorted are weighed fastest.
-  void Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage);
+  void Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage) {
+    Weigh(candidate, length, shared, usage, 0);
+  }
 
   // A suggestion of two words, with the bucket of the rarer one.
   void OfferSplit(const char* candidate, int16_t usage);
@@ -71,10 +73,9 @@ class UsageRanker {
   void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra);
   // Weigh for a word whose case plays a part only in part: the candidate is
   // measured in the folded form.
-  void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound,
-                   int64_t limit);
+  void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound);
   // Takes in a candidate (form: as measured) whose cost with its edits is cost.
-  void Keep(const char* candidate, const char* form, uint32_t length, int32_t cost, int64_t limit);
+  void Keep(const char* candidate, const char* form, uint32_t length, int32_t cost);
 
   UsageWeights weights_{};
   RankedCandidates kept_;
