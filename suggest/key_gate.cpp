@@ -53,6 +53,11 @@ bool KeyGate::Wanted(const char* key) const {
   return SoundsWanted(key);
 }
 
+bool KeyGate::SoundsFromTheStart(uint8_t first, uint8_t second) const {
+  unsigned char letter = FirstPhoneticLetter(first, second);
+  return letter == 0 || letter == static_cast<unsigned char>(prefixCode_[0]);
+}
+
 bool KeyGate::SoundsWanted(const char* key) const {
   if (!phonetic_) return false;
   // The phonetic measure is 0 unless both codes are the same, and most keys
@@ -95,6 +100,7 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
   bool anyThirdLetter = false;     // ... with any third byte that has a base letter
   int first = 0;                   // the first position's credit, before such a step
   bool hopeless = false;           // no third byte brings the run's keys to the threshold
+  bool maySound = false;           // the phonetic measure may want some key of the run
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t key = keys[i];
     if (key >> 8 != pair) {
@@ -125,8 +131,11 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
       }
       int best = fixed + (third == credit_[2] ? mostCredit_[2] : third == credit_[1] ? mostCredit_[1] : 0);
       if (secondLooksAhead) best = std::max(best, first + 120);
-      // The phonetic measure may still want a key the typing errors do not.
-      hopeless = best < least && !phonetic_;
+      // The phonetic measure may still want a key the typing errors do not,
+      // unless the first letter of the run's code, which its first two
+      // bytes decide, already differs from the prefix's.
+      maySound = phonetic_ && (threshold_ <= 0 || SoundsFromTheStart(t0, t1));
+      hopeless = best < least && !maySound;
     }
     auto t2 = static_cast<uint8_t>(key);
     wanted[i] = 0;
@@ -141,7 +150,7 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
     }
     if (total >= least) {
       wanted[i] = 1;
-    } else if (phonetic_) {
+    } else if (maySound) {
       char text[4] = {static_cast<char>(key >> 16), static_cast<char>(key >> 8), static_cast<char>(key), '\0'};
       wanted[i] = SoundsWanted(text) ? 1 : 0;
     }

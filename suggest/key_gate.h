@@ -27,6 +27,9 @@ class KeyGate {
 
   // Whether the phonetic measure, when asked for, wants the key.
   bool SoundsWanted(const char* key) const;
+  // Whether a key that begins with these two bytes may have the prefix's
+  // phonetic code, judged by the code's first letter.
+  bool SoundsFromTheStart(uint8_t first, uint8_t second) const;
 
   // The code of three bytes is never longer than three bytes.
   static constexpr uint32_t kCodeSize = 4;

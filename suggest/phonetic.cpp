@@ -76,6 +76,9 @@ class PhoneticCursor {
  public:
   explicit PhoneticCursor(const char* word) : word_(reinterpret_cast<const unsigned char*>(word)) {}
 
+  // The bytes of the word read so far.
+  uint64_t Consumed() const { return position_; }
+
   // The next character of the code, or 0 at its end.
   unsigned char Next() {
     while (word_[position_] != '\0') {
@@ -132,6 +135,14 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size) {
   }
   code[length] = '\0';
   return length;
+}
+
+unsigned char FirstPhoneticLetter(unsigned char first, unsigned char second) {
+  // The code of a word's first byte, rule or vowel, is its code's first letter.
+  const char pair[3] = {static_cast<char>(first), static_cast<char>(second), '\0'};
+  PhoneticCursor cursor(pair);
+  unsigned char code = cursor.Next();
+  return cursor.Consumed() == 1 ? code : 0;
 }
 
 bool HasPhoneticCode(const char* word, const char* code) {

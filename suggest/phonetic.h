@@ -16,6 +16,11 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size);
 // writes it); stops at the first character that differs.
 bool HasPhoneticCode(const char* word, const char* code);
 
+// The first letter of the phonetic code of every word that begins with the
+// bytes first and second (second may be the NUL), or 0 when it depends on
+// the bytes after them (first has no sound of its own).
+unsigned char FirstPhoneticLetter(unsigned char first, unsigned char second);
+
 // 0 unless both words have the same phonetic code; then the share of their
 // bytes that the two words have in common, from 0 to 100 (100 for identical
 // words). Two empty words score 0, like every pair that holds no word.

@@ -18,6 +18,28 @@ std::string CodeOf(const char* word) {
   return code;
 }
 
+// The first letter a word's first two bytes decide is the first letter of
+// the code of every word that begins with them, whatever follows.
+TEST(PhoneticCode, TheFirstTwoBytesDecideTheFirstLetterOrSaySo) {
+  const char thirds[] = {'\0', 'a', 'e', 'h', 'k', 's', 'n'};
+  int decided = 0;
+  for (int first = 1; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      unsigned char letter = FirstPhoneticLetter(static_cast<unsigned char>(first), static_cast<unsigned char>(second));
+      if (letter == 0) continue;
+      ++decided;
+      for (char third : thirds) {
+        const char word[4] = {static_cast<char>(first), static_cast<char>(second), second == 0 ? '\0' : third, '\0'};
+        ASSERT_EQ(static_cast<unsigned char>(CodeOf(word)[0]), letter) << first << " " << second << " " << int{third};
+      }
+    }
+  }
+  EXPECT_GT(decided, 0);
+  EXPECT_EQ(FirstPhoneticLetter('p', 'h'), static_cast<unsigned char>(CodeOf("ph")[0]));
+  EXPECT_EQ(FirstPhoneticLetter('h', 'a'), 0) << "h has no sound: what follows decides";
+  EXPECT_EQ(FirstPhoneticLetter('\0', 'a'), 0);
+}
+
 struct CodeCase {
   const char* word;
   const char* code;
