@@ -172,8 +172,10 @@ int16_t ReadSuffixTable(OpenState& s, uint32_t* sectionLeft, char** text, char**
   *sectionLeft -= length;
   if (length == 0) return 0;
 
-  *text = static_cast<char*>(PlatformAlloc(length));
+  // NULs after the table let a decoder read any string eight bytes at a time.
+  *text = static_cast<char*>(PlatformAlloc(length + kClexSuffixReadAhead));
   if (*text == nullptr) return OutOfMemory(s);
+  std::memset(*text + length, 0, kClexSuffixReadAhead);
   if (s.cursor.Read(*text, length) != length) return ReadError(s);
 
   uint32_t count = 0;

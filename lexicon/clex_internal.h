@@ -2,6 +2,7 @@
 // cursor over bytes held in memory, and the decoding of one segment entry.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -121,6 +122,11 @@ int16_t ClexFindStored(CLex* lex, const char* word, bool caseSensitive);
 // Index of the segment whose key equals key, or -1 (binary search).
 int32_t ClexFindSegment(const CLex* lex, const uint8_t key[clex_limits::kKeySize]);
 
+// Every suffix string can be read this many bytes from its start: its
+// table is followed by as many NULs.
+inline constexpr uint32_t kClexSuffixReadAhead = 8;
+static_assert(std::endian::native == std::endian::little, "suffixes are read eight bytes at a time, low byte first");
+
 // The suffix that code (and, for the extended code, the index byte after it)
 // names, or null when the code names no string of its table.
 inline const char* ClexSimpleSuffix(const CLex* lex, uint8_t code) {
@@ -157,7 +163,8 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
       word[filled++] = static_cast<char>(code);
       continue;
     }
-    const char* suffix = "";
+    static constexpr char kNoSuffix[kClexSuffixReadAhead] = {};
+    const char* suffix = kNoSuffix;
     if (code == clex_limits::kExtendedCode) {
       if (at == end) break;
       suffix = ClexExtendedSuffix(lex, *at++);
@@ -165,6 +172,24 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
       suffix = ClexSimpleSuffix(lex, code);
     }
     if (suffix == nullptr) break;
+    // Most suffixes are short: eight bytes at once, without a branch on each,
+    // when the buffer has room for all eight.
+    if (filled + kClexSuffixReadAhead <= talv_limits::kWordBufferSize) {
+      uint64_t eight;
+      std::memcpy(&eight, suffix, sizeof eight);
+      uint64_t nul = (eight - 0x0101010101010101u) & ~eight & 0x8080808080808080u;
+      if (nul != 0) {
+        // The lowest flagged byte is the first NUL (bytes are read low first).
+        uint32_t suffixLength = static_cast<uint32_t>(std::countr_zero(nul)) / 8;
+        if (filled + suffixLength > clex_limits::kMaxWordLength) break;
+        std::memcpy(word + filled, &eight, sizeof eight);
+        filled += suffixLength;
+        word[filled] = '\0';
+        *length = filled;
+        cursor->at = at;
+        return true;
+      }
+    }
     for (; *suffix != '\0'; ++suffix) {
       if (filled >= clex_limits::kMaxWordLength) {
         cursor->at = at;
