@@ -62,10 +62,14 @@ class EditCost {
     }
   }
   int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
+    // The running count stays in a register: read back from the table, each
+    // byte would wait for the store of the one before.
+    int32_t running = surplus_[bagLength_];
     for (uint32_t n = bagLength_; n < length; ++n) {
       uint8_t k = classOf_[candidate[n]];
       bagClass_[n] = k;
-      surplus_[n + 1] = surplus_[n] + (spare_[k] <= 0 ? 1 : 0);
+      running += spare_[k] <= 0 ? 1 : 0;
+      surplus_[n + 1] = running;
       --spare_[k];
     }
     if (bagLength_ < length) bagLength_ = length;
