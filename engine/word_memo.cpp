@@ -5,8 +5,6 @@
 
 #include "engine/str_helpers.h"
 
-using word_memo_limits::kMaxWordLength;
-using word_memo_limits::kSets;
 using word_memo_limits::kWays;
 
 WordMemo* WordMemoNew() {
@@ -39,25 +37,20 @@ void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key
   }
 }
 
-bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
-  char padded[kMaxWordLength] = {};
-  uint32_t length = 0;
-  while (word[length] != '\0') {
-    if (length == kMaxWordLength) return false;
-    padded[length] = word[length];
-    ++length;
-  }
-  WordMemoFinishKey(padded, length, options, sessionOptions, word, key);
-  return true;
-}
-
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset) {
   WordMemoSync(memo, generation, key);
   if (result < 0 || result > 0xFF || pieceOffset > key.length) return;
   if (wroteOutputs && StrCompare(otherWord, key.word) != 0) return;
-  WordMemoEntry* ways = memo->sets[key.hash & (kSets - 1)].ways;
-  // The check used longest ago gives way; the new one goes first.
+  // The first choice unless its set is full of current checks and the
+  // second's is not; then the check used longest ago in it gives way. The
+  // new one goes first.
+  auto full = [memo](const WordMemoEntry* ways) {
+    return (ways[kWays - 1].stampAndFlag & WordMemoEntry::kStampMask) == memo->stamp;
+  };
+  WordMemoEntry* ways = memo->sets[WordMemoSetOf(key, 0)].ways;
+  WordMemoEntry* second = memo->sets[WordMemoSetOf(key, 1)].ways;
+  if (full(ways) && !full(second)) ways = second;
   for (uint32_t way = kWays - 1; way > 0; --way) ways[way] = ways[way - 1];
   WordMemoEntry& entry = ways[0];
   entry.head = key.head;

@@ -9,6 +9,7 @@
 // for every word of a text, is compiled into the word check.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -16,8 +17,12 @@
 
 namespace word_memo_limits {
 // Remembered checks: 8,192 sets of four, each set one cache line (512 KB in
-// all, which a processor's second-level cache holds). Over a long English
-// text nine words in ten are found again.
+// all, which a processor's second-level cache holds). A word may lie in
+// either of two sets that its hash names, the first preferred: with one set
+// a word only, the sets that draw more than four of a text's frequent words
+// lose some of them at every turn (6,000 of the Jargon File's 236,000 words
+// on a second reading), with two nearly none (a few hundred). Over a long
+// English text nine words in ten are found again.
 inline constexpr uint32_t kSets = 8192;
 inline constexpr uint32_t kWays = 4;
 // The longest word remembered: words of up to 12 characters are 97 in 100
@@ -75,9 +80,6 @@ struct WordMemo {
 WordMemo* WordMemoNew();
 void WordMemoDelete(WordMemo* memo);
 
-// Fills key for word; false when the word is too long to be remembered.
-bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key);
-
 // Brings the memo's stamp up to date with the session and the key's option
 // words; the slow part of WordMemoSync.
 void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key);
@@ -89,17 +91,37 @@ inline void WordMemoSync(WordMemo* memo, uint64_t generation, const WordMemoKey&
   }
 }
 
-// Finishes key from the word's 12 bytes (the word, then NULs).
-inline void WordMemoFinishKey(const char* padded, uint32_t length, uint32_t options, uint32_t sessionOptions,
-                              const char* word, WordMemoKey* key) {
-  std::memcpy(&key->head, padded, sizeof key->head);
-  std::memcpy(&key->tail, padded + sizeof key->head, sizeof key->tail);
+// Finishes key from the word's 12 bytes (the word, then NULs) as two numbers.
+inline void WordMemoFinishKey(uint64_t head, uint32_t tail, uint32_t length, uint32_t options,
+                              uint32_t sessionOptions, const char* word, WordMemoKey* key) {
+  key->head = head;
+  key->tail = tail;
   key->word = word;
   key->length = length;
   key->options = options;
   key->sessionOptions = sessionOptions;
-  const uint64_t mixed = (key->head * 0x9E3779B97F4A7C15ull) ^ (uint64_t{key->tail} * 0xC2B2AE3D27D4EB4Full);
+  const uint64_t mixed = (head * 0x9E3779B97F4A7C15ull) ^ (uint64_t{tail} * 0xC2B2AE3D27D4EB4Full);
   key->hash = static_cast<uint32_t>(mixed >> 32);
+}
+
+// Fills key for word; false when the word is too long to be remembered. The
+// word is read a byte at a time, since its memory may end with it, and each
+// byte goes where a copy of the padded word would put it.
+inline bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  const auto* w = reinterpret_cast<const unsigned char*>(word);
+  uint64_t head = 0;
+  uint32_t tail = 0;
+  uint32_t length = 0;
+  for (; length < sizeof head && w[length] != 0; ++length) head |= uint64_t{w[length]} << (8 * length);
+  if (length == sizeof head) {
+    for (; length < word_memo_limits::kMaxWordLength && w[length] != 0; ++length) {
+      tail |= uint32_t{w[length]} << (8 * (length - sizeof head));
+    }
+    if (length == word_memo_limits::kMaxWordLength && w[length] != 0) return false;
+  }
+  WordMemoFinishKey(head, tail, length, options, sessionOptions, word, key);
+  return true;
 }
 
 // The same as WordMemoKeyOf for a word of known length in a whole word
@@ -108,8 +130,19 @@ inline void WordMemoFinishKey(const char* padded, uint32_t length, uint32_t opti
 inline bool WordMemoKeyOfBuffer(const char* buffer, uint32_t length, uint32_t options, uint32_t sessionOptions,
                                 WordMemoKey* key) {
   if (length > word_memo_limits::kMaxWordLength) return false;
-  WordMemoFinishKey(buffer, length, options, sessionOptions, buffer, key);
+  uint64_t head;
+  uint32_t tail;
+  std::memcpy(&head, buffer, sizeof head);
+  std::memcpy(&tail, buffer + sizeof head, sizeof tail);
+  WordMemoFinishKey(head, tail, length, options, sessionOptions, buffer, key);
   return true;
+}
+
+// The set of the key's first (choice 0) or second choice: two slices of its
+// hash. They may be the same set, which then is simply looked at twice.
+inline uint32_t WordMemoSetOf(const WordMemoKey& key, int choice) {
+  constexpr uint32_t kSetBits = std::countr_zero(word_memo_limits::kSets);
+  return (choice == 0 ? key.hash : key.hash >> kSetBits) & (word_memo_limits::kSets - 1);
 }
 
 // The check remembered for key in the session's check generation, if any:
@@ -119,25 +152,27 @@ inline bool WordMemoKeyOfBuffer(const char* buffer, uint32_t length, uint32_t op
 inline bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t* result,
                          char* otherWord, uint32_t* pieceOffset) {
   WordMemoSync(memo, generation, key);
-  WordMemoEntry* ways = memo->sets[key.hash & (word_memo_limits::kSets - 1)].ways;
-  for (uint32_t way = 0; way < word_memo_limits::kWays; ++way) {
-    const WordMemoEntry entry = ways[way];
-    if (entry.head != key.head || entry.tail != key.tail ||
-        (entry.stampAndFlag & WordMemoEntry::kStampMask) != memo->stamp) {
-      continue;
+  for (int choice = 0; choice < 2; ++choice) {
+    WordMemoEntry* ways = memo->sets[WordMemoSetOf(key, choice)].ways;
+    for (uint32_t way = 0; way < word_memo_limits::kWays; ++way) {
+      const WordMemoEntry entry = ways[way];
+      if (entry.head != key.head || entry.tail != key.tail ||
+          (entry.stampAndFlag & WordMemoEntry::kStampMask) != memo->stamp) {
+        continue;
+      }
+      *result = entry.result;
+      if ((entry.stampAndFlag & WordMemoEntry::kWroteOutputs) != 0) {
+        // The word with NULs after it: its padded form and one NUL more.
+        std::memcpy(otherWord, &key.head, sizeof key.head);
+        std::memcpy(otherWord + sizeof key.head, &key.tail, sizeof key.tail);
+        otherWord[word_memo_limits::kMaxWordLength] = '\0';
+        if (pieceOffset != nullptr) *pieceOffset = entry.pieceOffset;
+      }
+      // The check used most recently goes first.
+      for (; way > 0; --way) ways[way] = ways[way - 1];
+      ways[0] = entry;
+      return true;
     }
-    *result = entry.result;
-    if ((entry.stampAndFlag & WordMemoEntry::kWroteOutputs) != 0) {
-      // The word with NULs after it: its padded form and one NUL more.
-      std::memcpy(otherWord, &key.head, sizeof key.head);
-      std::memcpy(otherWord + sizeof key.head, &key.tail, sizeof key.tail);
-      otherWord[word_memo_limits::kMaxWordLength] = '\0';
-      if (pieceOffset != nullptr) *pieceOffset = entry.pieceOffset;
-    }
-    // The check used most recently goes first.
-    for (; way > 0; --way) ways[way] = ways[way - 1];
-    ways[0] = entry;
-    return true;
   }
   return false;
 }
