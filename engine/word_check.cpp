@@ -325,25 +325,43 @@ bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
   return otherWord != nullptr && otherWordSize == kWordBufferSize;
 }
 
-// The check of key's word, from the memo when the session remembers it.
-inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
-                        uint16_t otherWordSize, uint32_t* pieceOffset) {
+// The check of key's word made afresh and kept in the memo. Out of line, so
+// that a remembered check, most of the words of a text, is a short path
+// that saves no registers for it.
+[[gnu::noinline]] int16_t CheckAndRemember(Session* session, uint32_t options, const WordMemoKey& key,
+                                           char* otherWord, uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
   WordMemo* memo = session->wordMemo;
-  int16_t result = 0;
-  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
-    return result;
-  }
   // The piece offset is remembered even for a caller that does not ask.
   uint32_t offset = 0;
   bool wroteOutputs = false;
   bool lookupFailed = false;
-  result = CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
+  int16_t result =
+      CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
   if (wroteOutputs && pieceOffset != nullptr) *pieceOffset = offset;
   if (memo != nullptr && !lookupFailed) {
     WordMemoKeep(memo, session->checkGeneration, key, result, wroteOutputs, otherWord, offset);
   }
   return result;
+}
+
+// A check the memo cannot hold, out of line for the same reason.
+[[gnu::noinline]] int16_t CheckUnremembered(Session* session, uint32_t options, const char* word, char* otherWord,
+                                            uint16_t otherWordSize, uint32_t* pieceOffset) {
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
+}
+
+// The check of key's word, from the memo when the session remembers it.
+inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
+                               uint16_t otherWordSize, uint32_t* pieceOffset) {
+  WordMemo* memo = session->wordMemo;
+  int16_t result = 0;
+  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
+    return result;
+  }
+  return CheckAndRemember(session, options, key, otherWord, otherWordSize, pieceOffset);
 }
 
 }  // namespace
@@ -356,9 +374,7 @@ int16_t WordCheck(Session* session, uint32_t options, const char* word, char* ot
   if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
     return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
   }
-  bool wroteOutputs = false;
-  bool lookupFailed = false;
-  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
+  return CheckUnremembered(session, options, word, otherWord, otherWordSize, pieceOffset);
 }
 
 int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,

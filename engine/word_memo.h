@@ -113,10 +113,16 @@ inline bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOp
   uint64_t head = 0;
   uint32_t tail = 0;
   uint32_t length = 0;
-  for (; length < sizeof head && w[length] != 0; ++length) head |= uint64_t{w[length]} << (8 * length);
+  for (uint32_t i = 0; i < sizeof head; ++i) {
+    if (w[i] == 0) break;
+    head |= uint64_t{w[i]} << (8 * i);
+    length = i + 1;
+  }
   if (length == sizeof head) {
-    for (; length < word_memo_limits::kMaxWordLength && w[length] != 0; ++length) {
-      tail |= uint32_t{w[length]} << (8 * (length - sizeof head));
+    for (uint32_t i = 0; i < sizeof tail; ++i) {
+      if (w[sizeof head + i] == 0) break;
+      tail |= uint32_t{w[sizeof head + i]} << (8 * i);
+      length = sizeof head + i + 1;
     }
     if (length == word_memo_limits::kMaxWordLength && w[length] != 0) return false;
   }
