@@ -328,8 +328,9 @@ bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
 // The check of key's word made afresh and kept in the memo. Out of line, so
 // that a remembered check, most of the words of a text, is a short path
 // that saves no registers for it.
-[[gnu::noinline]] int16_t CheckAndRemember(Session* session, uint32_t options, const WordMemoKey& key,
-                                           char* otherWord, uint16_t otherWordSize, uint32_t* pieceOffset) {
+template <class Key>
+[[gnu::noinline]] int16_t CheckAndRemember(Session* session, uint32_t options, const Key& key, char* otherWord,
+                                           uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
   WordMemo* memo = session->wordMemo;
   // The piece offset is remembered even for a caller that does not ask.
@@ -345,16 +346,9 @@ bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
   return result;
 }
 
-// A check the memo cannot hold, out of line for the same reason.
-[[gnu::noinline]] int16_t CheckUnremembered(Session* session, uint32_t options, const char* word, char* otherWord,
-                                            uint16_t otherWordSize, uint32_t* pieceOffset) {
-  bool wroteOutputs = false;
-  bool lookupFailed = false;
-  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
-}
-
 // The check of key's word, from the memo when the session remembers it.
-inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
+template <class Key>
+inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& key, char* otherWord,
                                uint16_t otherWordSize, uint32_t* pieceOffset) {
   WordMemo* memo = session->wordMemo;
   int16_t result = 0;
@@ -362,6 +356,19 @@ inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMem
     return result;
   }
   return CheckAndRemember(session, options, key, otherWord, otherWordSize, pieceOffset);
+}
+
+// The check of a word longer than the memo's short words, out of line for
+// the same reason: from the memo's table of longer words when it fits there.
+[[gnu::noinline]] int16_t CheckLonger(Session* session, uint32_t options, const char* word, char* otherWord,
+                                      uint16_t otherWordSize, uint32_t* pieceOffset) {
+  WordMemoLongKey key;
+  if (Rememberable(otherWord, otherWordSize) && WordMemoLongKeyOf(word, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
+  }
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
 }
 
 }  // namespace
@@ -374,7 +381,7 @@ int16_t WordCheck(Session* session, uint32_t options, const char* word, char* ot
   if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
     return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
   }
-  return CheckUnremembered(session, options, word, otherWord, otherWordSize, pieceOffset);
+  return CheckLonger(session, options, word, otherWord, otherWordSize, pieceOffset);
 }
 
 int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,

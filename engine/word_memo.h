@@ -31,6 +31,14 @@ inline constexpr uint32_t kWays = 4;
 inline constexpr uint32_t kMaxWordLength = 12;
 static_assert((kSets & (kSets - 1)) == 0, "the set is chosen by the low bits of the hash");
 static_assert(kMaxWordLength == sizeof(uint64_t) + sizeof(uint32_t), "a word is kept as two numbers");
+// Longer words, up to 26 characters, have a table of their own: 512 sets of
+// two, each set one cache line (32 KB). They are three words in a hundred
+// of an English text, but each takes a lexicon look-up several times as
+// long as a short word's, and many recur (compatibility, implementation).
+inline constexpr uint32_t kLongSets = 512;
+inline constexpr uint32_t kLongWays = 2;
+inline constexpr uint32_t kMaxLongWordLength = 26;
+static_assert((kLongSets & (kLongSets - 1)) == 0, "the set is chosen by the low bits of the hash");
 }  // namespace word_memo_limits
 
 // The word and the two option words a check depends on, with their hash.
@@ -64,6 +72,32 @@ struct alignas(64) WordMemoSet {
 };
 static_assert(sizeof(WordMemoSet) == 64);
 
+// A word of 13 to 26 characters and the two option words, with their hash.
+struct WordMemoLongKey {
+  const char* word;
+  char padded[word_memo_limits::kMaxLongWordLength];  // the word, then NULs
+  uint32_t length;
+  uint32_t options;
+  uint32_t sessionOptions;
+  uint32_t hash;
+};
+
+// One remembered check of a longer word in 32 bytes; its other word is the
+// word itself.
+struct WordMemoLongEntry {
+  char padded[word_memo_limits::kMaxLongWordLength];
+  uint8_t result;
+  uint8_t pieceOffset;
+  uint16_t stampAndFlag;  // as in WordMemoEntry
+  uint16_t unused;
+};
+static_assert(sizeof(WordMemoLongEntry) == 32);
+
+struct alignas(64) WordMemoLongSet {
+  WordMemoLongEntry ways[word_memo_limits::kLongWays];  // the one used most recently first
+};
+static_assert(sizeof(WordMemoLongSet) == 64);
+
 // Entries carry a 15-bit stamp rather than the session's generation and
 // option words: the stamp moves on whenever any of the three differs from
 // what the memo last saw, which outdates every entry at once.
@@ -74,6 +108,7 @@ struct WordMemo {
   uint16_t stamp;
   void* block;  // the allocation the memo lies in
   WordMemoSet sets[word_memo_limits::kSets];
+  WordMemoLongSet longSets[word_memo_limits::kLongSets];
 };
 
 // A memo with nothing remembered, or null when memory runs out.
@@ -82,12 +117,13 @@ void WordMemoDelete(WordMemo* memo);
 
 // Brings the memo's stamp up to date with the session and the key's option
 // words; the slow part of WordMemoSync.
-void WordMemoRestamp(WordMemo* memo, uint64_t generation, const WordMemoKey& key);
+void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint32_t sessionOptions);
 
-inline void WordMemoSync(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+template <class Key>
+inline void WordMemoSync(WordMemo* memo, uint64_t generation, const Key& key) {
   if (memo->generation != generation || memo->options != key.options ||
       memo->sessionOptions != key.sessionOptions) {
-    WordMemoRestamp(memo, generation, key);
+    WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
   }
 }
 
@@ -186,4 +222,12 @@ inline bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey&
 // Remembers a check for key in the session's check generation; one that
 // proposes another word than the word itself is not remembered.
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
+                  bool wroteOutputs, const char* otherWord, uint32_t pieceOffset);
+
+// The same three for a word of 13 to 26 characters; WordMemoLongKeyOf is
+// false for any other.
+bool WordMemoLongKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoLongKey* key);
+bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoLongKey& key, int16_t* result,
+                  char* otherWord, uint32_t* pieceOffset);
+void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoLongKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset);

@@ -123,7 +123,9 @@ TEST_F(WordMemoTest, RememberedChecksAgreeWithFreshOnes) {
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto word = [&] {
     static const char* const kWords[] = {"zebra", "Zebra", "ZEBRA", "zebar", "horse", "horses", "Paris", "paris",
-                                         "PARIS", "hOrse", "zebra-horse", "horse's", "zebra2", "a", "x"};
+                                         "PARIS", "hOrse", "zebra-horse", "horse's", "zebra2", "a", "x",
+                                         "zebra-horse-Paris", "ZEBRA-HORSE-PARIS", "horses-zebras-horses",
+                                         "Zebrahorsezebra", "zebra-horse-paris-zebra'"};
     std::string w = kWords[below(sizeof kWords / sizeof kWords[0])];
     if (below(8) == 0) w += static_cast<char>('a' + below(3));
     if (below(20) == 0) w = std::string(static_cast<std::size_t>(20 + below(30)), 'z');
