@@ -82,9 +82,18 @@ bool WordMemoLongKeyOf(const char* word, uint32_t options, uint32_t sessionOptio
   return true;
 }
 
+namespace {
+
+bool InStep(const WordMemo* memo, uint64_t generation, const WordMemoLongKey& key) {
+  return memo->generation == generation && memo->options == key.options &&
+         memo->sessionOptions == key.sessionOptions;
+}
+
+}  // namespace
+
 bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoLongKey& key, int16_t* result,
                   char* otherWord, uint32_t* pieceOffset) {
-  WordMemoSync(memo, generation, key);
+  if (!InStep(memo, generation, key)) return false;
   WordMemoLongEntry* ways = memo->longSets[key.hash & (kLongSets - 1)].ways;
   for (uint32_t way = 0; way < kLongWays; ++way) {
     const WordMemoLongEntry entry = ways[way];
@@ -107,7 +116,7 @@ bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoLongKey& ke
 
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoLongKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset) {
-  WordMemoSync(memo, generation, key);
+  if (!InStep(memo, generation, key)) return;
   if (result < 0 || result > 0xFF || pieceOffset > key.length) return;
   if (wroteOutputs && StrCompare(otherWord, key.word) != 0) return;
   WordMemoLongEntry* ways = memo->longSets[key.hash & (kLongSets - 1)].ways;

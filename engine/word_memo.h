@@ -119,8 +119,7 @@ void WordMemoDelete(WordMemo* memo);
 // words; the slow part of WordMemoSync.
 void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint32_t sessionOptions);
 
-template <class Key>
-inline void WordMemoSync(WordMemo* memo, uint64_t generation, const Key& key) {
+inline void WordMemoSync(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
   if (memo->generation != generation || memo->options != key.options ||
       memo->sessionOptions != key.sessionOptions) {
     WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
@@ -149,18 +148,13 @@ inline bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOp
   uint64_t head = 0;
   uint32_t tail = 0;
   uint32_t length = 0;
-  for (uint32_t i = 0; i < sizeof head; ++i) {
-    if (w[i] == 0) break;
-    head |= uint64_t{w[i]} << (8 * i);
-    length = i + 1;
-  }
-  if (length == sizeof head) {
-    for (uint32_t i = 0; i < sizeof tail; ++i) {
-      if (w[sizeof head + i] == 0) break;
-      tail |= uint32_t{w[sizeof head + i]} << (8 * i);
-      length = sizeof head + i + 1;
+  for (; w[length] != 0; ++length) {
+    if (length == word_memo_limits::kMaxWordLength) return false;
+    if (length < sizeof head) {
+      head |= uint64_t{w[length]} << (8 * length);
+    } else {
+      tail |= uint32_t{w[length]} << (8 * (length - sizeof head));
     }
-    if (length == word_memo_limits::kMaxWordLength && w[length] != 0) return false;
   }
   WordMemoFinishKey(head, tail, length, options, sessionOptions, word, key);
   return true;
@@ -225,7 +219,9 @@ void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, i
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset);
 
 // The same three for a word of 13 to 26 characters; WordMemoLongKeyOf is
-// false for any other.
+// false for any other. These never move the memo's stamp on: a check under
+// other option words than the memo's (a caller's retry with other options)
+// is made afresh and not kept, rather than outdating every short word.
 bool WordMemoLongKeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoLongKey* key);
 bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoLongKey& key, int16_t* result,
                   char* otherWord, uint32_t* pieceOffset);

@@ -217,3 +217,41 @@ TEST(WordMemoSets, AWordGoesToItsSecondSetWhenTheFirstIsFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// A longer word checked under other option words (a caller's retry) is
+// neither served nor kept, and leaves the short words remembered.
+TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
+  constexpr uint64_t kGeneration = 1;
+  constexpr uint32_t kOptions = 0x10;
+  std::unique_ptr<WordMemo, void (*)(WordMemo*)> memo(WordMemoNew(), WordMemoDelete);
+  ASSERT_NE(memo, nullptr);
+  const std::string shortWord = "zebra";
+  WordMemoKey shortKey{};
+  ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kOptions, 0, &shortKey));
+  WordMemoKeep(memo.get(), kGeneration, shortKey, 4, true, shortWord.c_str(), 0);
+  const char* longWord = "zebras-and-horses";
+  WordMemoLongKey longKey{};
+  WordMemoLongKey otherOptions{};
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions, 0, &longKey));
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions | 1, 0, &otherOptions));
+  WordMemoKeep(memo.get(), kGeneration, longKey, 5, true, longWord, 6);
+
+  char other[64] = "";
+  uint32_t offset = 0;
+  int16_t result = -1;
+  WordMemoKeep(memo.get(), kGeneration, otherOptions, 9, true, longWord, 0);
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration, otherOptions, &result, other, &offset));
+  ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, longKey, &result, other, &offset));
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(std::string(other), longWord);
+  EXPECT_EQ(offset, 6u);
+  ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, shortKey, &result, other, &offset));
+  EXPECT_EQ(result, 4);
+  // A new generation outdates both.
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, shortKey, &result, other, &offset));
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, longKey, &result, other, &offset));
+}
+
+}  // namespace
