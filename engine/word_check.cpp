@@ -52,7 +52,9 @@ bool IsChangeAction(int16_t action) {
 // mixed-case or misspelled word would be reported with an empty proposal,
 // and taking it would delete the word.
 int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool caseSensitive) {
-  char found[kWordBufferSize] = "";
+  // Only a lookup that finds an entry writes it.
+  char found[kWordBufferSize];
+  found[0] = '\0';
   // Cut to the caller's size before the case transfer, as it would be there.
   uint16_t size = ctx.otherWordSize != 0 && ctx.otherWordSize < sizeof found ? ctx.otherWordSize
                                                                               : uint16_t{sizeof found};
@@ -267,8 +269,11 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
   // Lookups see the straight apostrophe; a word stored with the curly one
   // (a user dictionary's older entry) is still found as it was typed.
   char asTyped[kWordBufferSize];
-  StrCopy(asTyped, sizeof asTyped, workingCopy);
-  const bool curly = FoldApostrophes(workingCopy);
+  const bool curly = StrFindChar(workingCopy, static_cast<char>(0x92)) != nullptr;
+  if (curly) {
+    StrCopy(asTyped, sizeof asTyped, workingCopy);
+    FoldApostrophes(workingCopy);
+  }
 
   int16_t result = 0;
   if ((options & TALV_REPORT_SPELLING_OPT) != 0) {
