@@ -34,8 +34,8 @@ constexpr int kSuggestedWords = 500;
 // the program and its libraries (about 2.5 MB), the lexicon's index (about
 // 0.5 MB for the American lexicon's segments, with the 128 KB table of key
 // pairs), at most 64 KB of segments with their jump tables, the session's
-// memo of recent checks (512 KB, made at the first check) and the check's
-// buffers.
+// memo of recent checks (544 KB with its table of longer words, made at the
+// first check) and the check's buffers.
 constexpr long kBoundKb = 4608;
 
 long PeakRssKb() {

@@ -33,13 +33,9 @@ void SessionNoteLexicons(Session* session) {
 
 void SessionForgetChecks(Session* session) { ++session->checkGeneration; }
 
-int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session) {
-  if (sessionId < 0 || sessionId >= talv_limits::kMaxSessions || sessionTable[sessionId] == nullptr) {
-    LogMessage("%s: bad session id %hd", operation, sessionId);
-    return ERR_BAD_SESSION;
-  }
-  *session = sessionTable[sessionId];
-  return 0;
+int16_t SessionBadId(const char* operation, int16_t sessionId) {
+  LogMessage("%s: bad session id %hd", operation, sessionId);
+  return ERR_BAD_SESSION;
 }
 
 int16_t SessionCheckLexId(const char* operation, int16_t sessionId, int16_t lexId,

@@ -33,7 +33,16 @@ extern Session* sessionTable[talv_limits::kMaxSessions];
 // The id checks, in the order every operation makes them. Each logs
 // "<operation>: bad session id %hd" (or lex id, block id) and returns the
 // failure code, or returns 0 and hands out what the ids name.
-int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session);
+// Logs the bad session id and returns the failure code: the rare side of
+// SessionCheckId, which every word check makes.
+int16_t SessionBadId(const char* operation, int16_t sessionId);
+inline int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session) {
+  if (sessionId < 0 || sessionId >= talv_limits::kMaxSessions || sessionTable[sessionId] == nullptr) {
+    return SessionBadId(operation, sessionId);
+  }
+  *session = sessionTable[sessionId];
+  return 0;
+}
 int16_t SessionCheckLexId(const char* operation, int16_t sessionId, int16_t lexId,
                           Session** session, LexSlot** slot);
 // quietBlock: a bad block id is answered without a log line.

@@ -52,7 +52,9 @@ bool IsChangeAction(int16_t action) {
 // mixed-case or misspelled word would be reported with an empty proposal,
 // and taking it would delete the word.
 int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool caseSensitive) {
-  char found[kWordBufferSize] = "";
+  // Only a lookup that finds an entry writes it.
+  char found[kWordBufferSize];
+  found[0] = '\0';
   // Cut to the caller's size before the case transfer, as it would be there.
   uint16_t size = ctx.otherWordSize != 0 && ctx.otherWordSize < sizeof found ? ctx.otherWordSize
                                                                               : uint16_t{sizeof found};
@@ -267,8 +269,11 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
   // Lookups see the straight apostrophe; a word stored with the curly one
   // (a user dictionary's older entry) is still found as it was typed.
   char asTyped[kWordBufferSize];
-  StrCopy(asTyped, sizeof asTyped, workingCopy);
-  const bool curly = FoldApostrophes(workingCopy);
+  const bool curly = StrFindChar(workingCopy, static_cast<char>(0x92)) != nullptr;
+  if (curly) {
+    StrCopy(asTyped, sizeof asTyped, workingCopy);
+    FoldApostrophes(workingCopy);
+  }
 
   int16_t result = 0;
   if ((options & TALV_REPORT_SPELLING_OPT) != 0) {
@@ -325,25 +330,50 @@ bool Rememberable(const char* otherWord, uint16_t otherWordSize) {
   return otherWord != nullptr && otherWordSize == kWordBufferSize;
 }
 
-// The check of key's word, from the memo when the session remembers it.
-inline int16_t CheckRemembered(Session* session, uint32_t options, const WordMemoKey& key, char* otherWord,
-                        uint16_t otherWordSize, uint32_t* pieceOffset) {
+// The check of key's word made afresh and kept in the memo. Out of line, so
+// that a remembered check, most of the words of a text, is a short path
+// that saves no registers for it.
+template <class Key>
+[[gnu::noinline]] int16_t CheckAndRemember(Session* session, uint32_t options, const Key& key, char* otherWord,
+                                           uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (session->wordMemo == nullptr) session->wordMemo = WordMemoNew();
   WordMemo* memo = session->wordMemo;
-  int16_t result = 0;
-  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
-    return result;
-  }
   // The piece offset is remembered even for a caller that does not ask.
   uint32_t offset = 0;
   bool wroteOutputs = false;
   bool lookupFailed = false;
-  result = CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
+  int16_t result =
+      CheckOnce(session, options, key.word, otherWord, otherWordSize, &offset, &wroteOutputs, &lookupFailed);
   if (wroteOutputs && pieceOffset != nullptr) *pieceOffset = offset;
   if (memo != nullptr && !lookupFailed) {
     WordMemoKeep(memo, session->checkGeneration, key, result, wroteOutputs, otherWord, offset);
   }
   return result;
+}
+
+// The check of key's word, from the memo when the session remembers it.
+template <class Key>
+inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& key, char* otherWord,
+                               uint16_t otherWordSize, uint32_t* pieceOffset) {
+  WordMemo* memo = session->wordMemo;
+  int16_t result = 0;
+  if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {
+    return result;
+  }
+  return CheckAndRemember(session, options, key, otherWord, otherWordSize, pieceOffset);
+}
+
+// The check of a word longer than the memo's short words, out of line for
+// the same reason: from the memo's table of longer words when it fits there.
+[[gnu::noinline]] int16_t CheckLonger(Session* session, uint32_t options, const char* word, char* otherWord,
+                                      uint16_t otherWordSize, uint32_t* pieceOffset) {
+  WordMemoLongKey key;
+  if (Rememberable(otherWord, otherWordSize) && WordMemoLongKeyOf(word, options, session->options, &key)) {
+    return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
+  }
+  bool wroteOutputs = false;
+  bool lookupFailed = false;
+  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
 }
 
 }  // namespace
@@ -356,9 +386,7 @@ int16_t WordCheck(Session* session, uint32_t options, const char* word, char* ot
   if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
     return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
   }
-  bool wroteOutputs = false;
-  bool lookupFailed = false;
-  return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
+  return CheckLonger(session, options, word, otherWord, otherWordSize, pieceOffset);
 }
 
 int16_t WordCheckInBuffer(Session* session, uint32_t options, const char* buffer, uint32_t length,

@@ -124,6 +124,8 @@ TEST_F(WordCheckTest, PiecesAndApostrophes) {
   ASSERT_EQ(TALV_AddToLex(session, 0, "teh", 'C', "the", 0), 0);
   ASSERT_EQ(TALV_AddToLex(session, 0, "don't", 'i', nullptr, 0), 0);
   ASSERT_EQ(TALV_AddToLex(session, 0, "dont", 'C', "don't", 0), 0);
+  // Held with the curly apostrophe, as an older user dictionary may hold it.
+  ASSERT_EQ(TALV_AddToLex(session, 0, "ain\x92t", 'i', nullptr, 0), 0);
   struct Case {
     const char* word;
     int16_t result;
@@ -134,7 +136,8 @@ TEST_F(WordCheckTest, PiecesAndApostrophes) {
       {"hello-teh", 0x4, 6, "the"},      {"hello-64", 0, 6, "hello-64"},
       {"hello.book", 0, 6, "hello.book"}, {"hello.bok", 0x1, 6, "hello.bok"},
       {"don\x92t", 0, 0, "don\x92t"},    {"dont", 0x4, 0, "don't"},
-      {"Don\x92t", 0, 0, "Don\x92t"},
+      {"Don\x92t", 0, 0, "Don\x92t"},  {"ain\x92t", 0, 0, "ain\x92t"},
+      {"ain't", 0x1, 0, "ain't"},
   };
   for (const Case& c : cases) {
     uint32_t pieceOffset = 99;

@@ -6,10 +6,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/word_memo.h"
 #include "tests/support/lexicon_files.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
@@ -121,7 +123,9 @@ TEST_F(WordMemoTest, RememberedChecksAgreeWithFreshOnes) {
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto word = [&] {
     static const char* const kWords[] = {"zebra", "Zebra", "ZEBRA", "zebar", "horse", "horses", "Paris", "paris",
-                                         "PARIS", "hOrse", "zebra-horse", "horse's", "zebra2", "a", "x"};
+                                         "PARIS", "hOrse", "zebra-horse", "horse's", "zebra2", "a", "x",
+                                         "zebra-horse-Paris", "ZEBRA-HORSE-PARIS", "horses-zebras-horses",
+                                         "Zebrahorsezebra", "zebra-horse-paris-zebra'"};
     std::string w = kWords[below(sizeof kWords / sizeof kWords[0])];
     if (below(8) == 0) w += static_cast<char>('a' + below(3));
     if (below(20) == 0) w = std::string(static_cast<std::size_t>(20 + below(30)), 'z');
@@ -148,6 +152,106 @@ TEST_F(WordMemoTest, RememberedChecksAgreeWithFreshOnes) {
       ASSERT_EQ(Remembered(w), fresh) << w << " again at step " << step;
     }
   }
+}
+
+// Words whose hashes name the same first set: twice as many as a set holds
+// are all remembered, each with its own result and with the word itself as
+// the other word. When both of a word's sets are full of current checks,
+// the one used longest ago in its first set gives way, and only that one.
+TEST(WordMemoSets, AWordGoesToItsSecondSetWhenTheFirstIsFull) {
+  constexpr uint64_t kGeneration = 1;
+  constexpr uint32_t kWays = word_memo_limits::kWays;
+  std::unique_ptr<WordMemo, void (*)(WordMemo*)> memo(WordMemoNew(), WordMemoDelete);
+  ASSERT_NE(memo, nullptr);
+  auto keyOf = [](const std::string& word) {
+    WordMemoKey key{};
+    EXPECT_TRUE(WordMemoKeyOf(word.c_str(), 0, 0, &key));
+    return key;
+  };
+  // count words whose first set is set and whose second is another.
+  int next = 0;
+  auto wordsIn = [&](uint32_t set, std::size_t count) {
+    std::vector<std::string> words;
+    while (words.size() < count) {
+      std::string word = "w" + std::to_string(next++);
+      const WordMemoKey key = keyOf(word);
+      if (WordMemoSetOf(key, 0) == set && WordMemoSetOf(key, 1) != set) words.push_back(word);
+    }
+    return words;
+  };
+  int16_t nextResult = 0;
+  std::vector<std::pair<std::string, int16_t>> kept;
+  auto keep = [&](const std::string& word) {
+    WordMemoKeep(memo.get(), kGeneration, keyOf(word), nextResult, true, word.c_str(), 0);
+    kept.emplace_back(word, nextResult++);
+  };
+  auto found = [&](const std::string& word, int16_t expected) {
+    char other[64] = "untouched";
+    uint32_t offset = 99;
+    int16_t result = -1;
+    if (!WordMemoFind(memo.get(), kGeneration, keyOf(word), &result, other, &offset)) return false;
+    EXPECT_EQ(result, expected) << word;
+    EXPECT_EQ(std::string(other), word);
+    EXPECT_EQ(offset, 0u) << word;
+    return true;
+  };
+
+  const uint32_t shared = WordMemoSetOf(keyOf("w"), 0);
+  const std::vector<std::string> sharing = wordsIn(shared, 2 * kWays + 1);
+  for (std::size_t i = 0; i < 2 * kWays; ++i) keep(sharing[i]);
+  for (const auto& [word, result] : kept) EXPECT_TRUE(found(word, result)) << word;
+
+  // The last word's second set, filled by words that have it first.
+  const std::string& last = sharing[2 * kWays];
+  for (const std::string& word : wordsIn(WordMemoSetOf(keyOf(last), 1), kWays)) keep(word);
+  // The first set, used now from the longest ago: sharing[0] is the one
+  // used most recently, the one of sharing[0..3] kept in it least recently.
+  for (std::size_t i = kWays; i-- > 0;) EXPECT_TRUE(found(sharing[i], static_cast<int16_t>(i)));
+  keep(last);
+  EXPECT_FALSE(found(sharing[kWays - 1], static_cast<int16_t>(kWays - 1)));
+  for (const auto& [word, result] : kept) {
+    if (word != sharing[kWays - 1]) {
+      EXPECT_TRUE(found(word, result)) << word;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A longer word checked under other option words (a caller's retry) is
+// neither served nor kept, and leaves the short words remembered.
+TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
+  constexpr uint64_t kGeneration = 1;
+  constexpr uint32_t kOptions = 0x10;
+  std::unique_ptr<WordMemo, void (*)(WordMemo*)> memo(WordMemoNew(), WordMemoDelete);
+  ASSERT_NE(memo, nullptr);
+  const std::string shortWord = "zebra";
+  WordMemoKey shortKey{};
+  ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kOptions, 0, &shortKey));
+  WordMemoKeep(memo.get(), kGeneration, shortKey, 4, true, shortWord.c_str(), 0);
+  const char* longWord = "zebras-and-horses";
+  WordMemoLongKey longKey{};
+  WordMemoLongKey otherOptions{};
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions, 0, &longKey));
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions | 1, 0, &otherOptions));
+  WordMemoKeep(memo.get(), kGeneration, longKey, 5, true, longWord, 6);
+
+  char other[64] = "";
+  uint32_t offset = 0;
+  int16_t result = -1;
+  WordMemoKeep(memo.get(), kGeneration, otherOptions, 9, true, longWord, 0);
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration, otherOptions, &result, other, &offset));
+  ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, longKey, &result, other, &offset));
+  EXPECT_EQ(result, 5);
+  EXPECT_EQ(std::string(other), longWord);
+  EXPECT_EQ(offset, 6u);
+  ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, shortKey, &result, other, &offset));
+  EXPECT_EQ(result, 4);
+  // A new generation outdates both.
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, shortKey, &result, other, &offset));
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, longKey, &result, other, &offset));
 }
 
 }  // namespace
