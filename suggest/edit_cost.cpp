@@ -77,6 +77,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   const std::array<uint8_t, 256>& classes = BagClasses();
   classOf_ = classes.data();
   bagLength_ = 0;
+  bagKept_ = 0;
   surplus_[0] = 0;
   std::memset(spare_, 0, sizeof spare_);
   for (uint32_t j = 0; j < wordLength_; ++j) ++spare_[classes[word_[j]]];

@@ -55,13 +55,14 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
-  void TrimBag(uint32_t shared) {
-    while (bagLength_ > shared) {
+  void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }
+  int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
+    // The bytes that not every candidate since the last floor shared leave
+    // the bag only now, all at once.
+    while (bagLength_ > bagKept_) {
       --bagLength_;
       ++spare_[bagClass_[bagLength_]];
     }
-  }
-  int64_t BagFloor(const uint8_t* candidate, uint32_t length) {
     // The running count stays in a register: read back from the table, each
     // byte would wait for the store of the one before.
     int32_t running = surplus_[bagLength_];
@@ -72,7 +73,8 @@ class EditCost {
       surplus_[n + 1] = running;
       --spare_[k];
     }
-    if (bagLength_ < length) bagLength_ = length;
+    bagLength_ = length;
+    bagKept_ = length;
     // The candidate's surplus (its bytes the word's bag lacks) is at least
     // its length beyond the word's; the word's shortage is the surplus less
     // that difference. Each byte in
@@ -128,5 +130,6 @@ class EditCost {
   uint8_t bagClass_[kSize] = {};
   int32_t surplus_[kSize + 1] = {};
   uint32_t bagLength_ = 0;
+  uint32_t bagKept_ = 0;  // the bag's bytes that every candidate since shared
   int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
 };
