@@ -43,31 +43,32 @@ struct ClexByteCursor {
 };
 
 // The jump table that follows a loaded segment's bytes (native order, not
-// aligned): a 32-bit count n, n 16-bit keys, ascending, then n 32-bit
-// offsets. Entry i is the i-th entry of the segment whose prefix count is 0
-// or 1, that is, one that starts a new fourth or fifth character; its key is
-// the word's fourth character in the high byte and its fifth in the low one
-// (0 where the word ends). The first entry of every fourth character has
-// prefix count 0, since it cannot keep a fourth character that differs.
+// aligned): a 32-bit count n, n 32-bit keys, ascending, then n 32-bit
+// offsets. Entry i is the i-th entry of the segment whose prefix count is at
+// most 2, that is, one that starts a new fourth, fifth or sixth character;
+// its key is the word's fourth character in bits 16-23, its fifth in bits
+// 8-15 and its sixth in bits 0-7 (0 from where the word ends). The first
+// entry of every fourth character has prefix count 0, since it cannot keep a
+// fourth character that differs.
 inline uint32_t ClexJumpCount(const CLexSegment* segment) {
   if (segment->hasJumpTable == 0) return 0;
   uint32_t count;
   std::memcpy(&count, segment->data + segment->size, 4);
   return count;
 }
-inline uint16_t ClexJumpKey(const CLexSegment* segment, uint32_t i) {
-  uint16_t key;
-  std::memcpy(&key, segment->data + segment->size + 4 + 2 * i, 2);
+inline uint32_t ClexJumpKey(const CLexSegment* segment, uint32_t i) {
+  uint32_t key;
+  std::memcpy(&key, segment->data + segment->size + 4 + 4 * std::size_t{i}, 4);
   return key;
 }
 inline uint32_t ClexJumpOffset(const CLexSegment* segment, uint32_t i) {
   uint32_t offset;
-  std::memcpy(&offset, segment->data + segment->size + 4 + 2 * ClexJumpCount(segment) + 4 * i, 4);
+  std::memcpy(&offset, segment->data + segment->size + 4 + 4 * std::size_t{ClexJumpCount(segment)} + 4 * std::size_t{i}, 4);
   return offset;
 }
 // The bytes a loaded segment's jump table takes after its bytes (0 without).
 inline std::size_t ClexJumpTableBytes(const CLexSegment* segment) {
-  return segment->hasJumpTable == 0 ? 0 : 4 + std::size_t{6} * ClexJumpCount(segment);
+  return segment->hasJumpTable == 0 ? 0 : 4 + std::size_t{8} * ClexJumpCount(segment);
 }
 
 // The frequency buckets of a loaded segment's words, in entry order, after
@@ -87,9 +88,12 @@ inline int16_t ClexUsageOfEntry(const CLexSegment* segment, uint32_t ordinal) {
   return ordinal < count ? run[ordinal] : kCLexNoUsage;
 }
 
-// The jump key of the characters after a word's key: its fourth and fifth.
-inline uint16_t ClexJumpKeyOf(const uint8_t* rest) {
-  return rest[0] == 0 ? 0 : static_cast<uint16_t>((rest[0] << 8) | rest[1]);
+// The jump key of the characters after a word's key: its fourth, fifth and
+// sixth.
+inline uint32_t ClexJumpKeyOf(const uint8_t* rest) {
+  if (rest[0] == 0) return 0;
+  if (rest[1] == 0) return static_cast<uint32_t>(rest[0]) << 16;
+  return (static_cast<uint32_t>(rest[0]) << 16) | (static_cast<uint32_t>(rest[1]) << 8) | rest[2];
 }
 // The first table entry whose key is not below wanted (the count when none).
 inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) {

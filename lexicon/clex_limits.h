@@ -42,10 +42,10 @@ inline constexpr uint32_t kMaxSuffixTableBytes = 0xFFFF;
 inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 
 // A loaded segment of at least this many bytes gets a jump table: the offset
-// of every entry that starts a new fourth or fifth character, by those two
-// characters, so that a lookup starts among the words that share them. Below
-// this size a scan from the start is as quick. The table takes 6 bytes per
-// entry and 4 for its count, about 2.5 KB for the largest English segment,
+// of every entry that starts a new fourth, fifth or sixth character, by those
+// three characters, so that a lookup starts among the words that share them.
+// Below this size a scan from the start is as quick. The table takes 8 bytes
+// per entry and 4 for its count, about 2.3 KB for the largest English segment,
 // beside the bytes the budget counts; a segment with more restarts than
 // kMaxJumps is scanned from its start.
 inline constexpr uint32_t kJumpTableMinSegment = 128;

@@ -68,11 +68,11 @@ int16_t ScanExact(const CLex* lex, const CLexSegment* segment, const char* word)
   const uint8_t* end = p + segment->validSize;
   uint32_t match = 0;
   if (segment->hasJumpTable != 0) {
-    // Every entry before the first restart whose fourth and fifth characters
-    // are not below the word's is below the word. That restart has prefix
-    // count 0, or 1 when it keeps the word's own fourth character; the entry
-    // before it then shares exactly that one character with the word, which
-    // is what `match` counts.
+    // Every entry before the first restart whose fourth to sixth characters
+    // are not below the word's is below the word. That restart has a prefix
+    // count of at most 2, and the characters it keeps are the word's own,
+    // since the entry before it and the restart enclose the word; the restart
+    // is compared from there, as `match` says.
     uint32_t i = ClexJumpLowerBound(segment, ClexJumpKeyOf(rest));
     if (i == ClexJumpCount(segment)) return 0;
     p += ClexJumpOffset(segment, i);
@@ -180,8 +180,8 @@ int16_t ScanFolded(const CLex* lex, const CLexSegment* segment, const char* word
   for (int f = 0; f < (forms[0] == forms[1] ? 1 : 2); ++f) {
     // The words whose fourth character is this form: from the first restart
     // with it, which starts afresh, to the first restart past it.
-    uint32_t first = ClexJumpLowerBound(segment, static_cast<uint32_t>(forms[f]) << 8);
-    uint32_t last = ClexJumpLowerBound(segment, (static_cast<uint32_t>(forms[f]) + 1) << 8);
+    uint32_t first = ClexJumpLowerBound(segment, static_cast<uint32_t>(forms[f]) << 16);
+    uint32_t last = ClexJumpLowerBound(segment, (static_cast<uint32_t>(forms[f]) + 1) << 16);
     if (first == last) continue;
     uint32_t endOffset = last < count ? ClexJumpOffset(segment, last) : segment->validSize;
     if (ScanFoldedRange(lex, data + ClexJumpOffset(segment, first), data + endOffset, rest))

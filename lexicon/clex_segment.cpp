@@ -64,11 +64,11 @@ void Evict(CLex* lex, uint32_t index) {
   lex->freeBudget += segment->size;
 }
 
-// Entries that start a new fourth or fifth character: where a lookup may
-// start.
+// Entries that start a new fourth, fifth or sixth character: where a lookup
+// may start.
 struct Restarts {
   uint32_t count = 0;  // may exceed kMaxJumps, and then no table is made
-  uint16_t keys[clex_limits::kMaxJumps];
+  uint32_t keys[clex_limits::kMaxJumps];
   uint32_t offsets[clex_limits::kMaxJumps];
 };
 
@@ -96,7 +96,7 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
     // from there on.
     const uint32_t shared = keyIsText ? kKeySize + prefix : 0;
     if (valid > 0 && StrCompare(word + shared, previous + shared) <= 0) break;
-    if (prefix <= 1) {
+    if (prefix <= 2) {
       if (restarts->count < clex_limits::kMaxJumps) {
         restarts->keys[restarts->count] =
             ClexJumpKeyOf(reinterpret_cast<const uint8_t*>(word) + kKeySize);
@@ -123,7 +123,7 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
   // A table made at the load is kept as it is.
   uint32_t count = !jumps ? 0 : segment->hasJumpTable != 0 ? ClexJumpCount(segment) : restarts.count;
   // In size_t, so that a segment near 4 GiB cannot wrap the block's size.
-  std::size_t jumpBytes = jumps ? 4 + std::size_t{6} * count : 0;
+  std::size_t jumpBytes = jumps ? 4 + std::size_t{8} * count : 0;
   std::size_t bytes = std::size_t{segment->size} + jumpBytes + usageBytes;
   auto* block = static_cast<uint8_t*>(PlatformAlloc(bytes));
   if (block == nullptr) return;
@@ -132,8 +132,9 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
     std::memcpy(block + segment->size, segment->data + segment->size, jumpBytes);
   } else if (jumps) {
     std::memcpy(block + segment->size, &count, 4);
-    std::memcpy(block + segment->size + 4, restarts.keys, 2 * count);
-    std::memcpy(block + segment->size + 4 + 2 * count, restarts.offsets, 4 * count);
+    std::memcpy(block + segment->size + 4, restarts.keys, std::size_t{4} * count);
+    std::memcpy(block + segment->size + 4 + std::size_t{4} * count, restarts.offsets,
+                std::size_t{4} * count);
   }
   if (usage != nullptr) std::memcpy(block + segment->size + jumpBytes, usage, usageBytes);
   PlatformFree(segment->data);

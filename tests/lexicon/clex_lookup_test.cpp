@@ -267,7 +267,7 @@ void ExpectAnswersMatchTheList(CLex* lex, const std::vector<std::string>& words)
   }
 }
 
-// A large segment gets a jump table by the fourth and fifth characters;
+// A large segment gets a jump table by the fourth to sixth characters;
 // lookups start among the words that share them, in either case.
 TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   std::vector<std::string> words = {"abc"};
@@ -286,9 +286,9 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   const uint8_t key[3] = {'a', 'b', 'c'};
   CLexSegment* segment = lex->segments[ClexFindSegment(lex.get(), key)];
   ASSERT_GE(segment->size, clex_limits::kJumpTableMinSegment);
-  EXPECT_EQ(ClexJumpCount(segment), 37u)
+  EXPECT_EQ(ClexJumpCount(segment), 61u)
       << "the key word, and for each of twelve fourth characters the words that start it, "
-         "its fifth character q and its fifth character x";
+         "its fifth characters q and x and its sixth characters q and y";
   ExpectAnswersMatchTheList(lex.get(), words);
 
   // Without memory for the table the segment is scanned from its start.
