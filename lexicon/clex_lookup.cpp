@@ -214,7 +214,9 @@ int32_t ClexFindSegment(const CLex* lex, const uint8_t key[kKeySize]) {
   const uint32_t* first = lex->keys + low;
   while (length > 1) {
     uint32_t half = length / 2;
-    first += first[half - 1] < wanted ? half : 0;
+    // A mask rather than a choice: compilers turn the choice back into a
+    // branch, mispredicted on half the halvings.
+    first += half & (0u - static_cast<uint32_t>(first[half - 1] < wanted));
     length -= half;
   }
   return *first == wanted ? static_cast<int32_t>(first - lex->keys) : -1;
