@@ -8,6 +8,12 @@
 //                                  through `tirvak -a` against `aspell -a`,
 //                                  every line answered with its full
 //                                  suggestion list (10,000 lines, 5 runs)
+//   process_bench list [TEXT|long] [RUNS]
+//                                  `tirvak list` against `aspell -d en_US
+//                                  list` on the Jargon File, four times over
+//                                  for "long" (6.7 MB), or TEXT (11 runs):
+//                                  timed to the microsecond, where a shell's
+//                                  `time` counts hundredths
 //
 // The two programs take turns, run for run, and which goes first alternates,
 // so that a busy moment of the shared machine falls on both alike. Printed:
@@ -163,6 +169,38 @@ int Pipe(int lines, int runs) {
   return 0;
 }
 
+int List(const std::string& which, int runs) {
+  std::string input = which;
+  bool made = which.empty() || which == "long";
+  if (made) {
+    input = TempPath();
+    int copies = which == "long" ? 4 : 1;
+    std::string command = "for i in $(seq " + std::to_string(copies) +
+                          "); do zcat /usr/share/doc/jargon-text/jargon.txt.gz; done > " + input;
+    if (std::system(command.c_str()) != 0) {
+      std::fprintf(stderr, "process_bench: the Jargon File (Debian package jargon-text) is missing\n");
+      std::remove(input.c_str());
+      return 2;
+    }
+  }
+  std::ifstream in(input, std::ios::binary | std::ios::ate);
+  if (!in) {
+    std::fprintf(stderr, "process_bench: cannot read %s\n", input.c_str());
+    return 2;
+  }
+  auto bytes = static_cast<long long>(in.tellg());
+  // At least 1.5 times Aspell's MB/s on the Jargon File, twice on a long text.
+  double target = which == "long" ? 0.5 : 1 / 1.5;
+  char title[512];
+  std::snprintf(title, sizeof title, "list: tirvak list against aspell list on %s (%lld bytes)",
+                made ? (which == "long" ? "the Jargon File four times over" : "the Jargon File") : input.c_str(),
+                bytes);
+  Compare(title, {TirvakProgram(), "list"}, {"aspell", "-d", "en_US", "list"}, input, runs, target);
+  std::printf("  (tirvak's MB/s as a multiple of Aspell's is the inverse of the time share)\n");
+  if (made) std::remove(input.c_str());
+  return 0;
+}
+
 int Number(const char* text, int fallback) {
   int value = text != nullptr ? std::atoi(text) : 0;
   return value > 0 ? value : fallback;
@@ -174,6 +212,10 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "startup") return Startup(Number(argc > 2 ? argv[2] : nullptr, 20));
   if (mode == "pipe") return Pipe(Number(argc > 2 ? argv[2] : nullptr, 10000), Number(argc > 3 ? argv[3] : nullptr, 5));
-  std::fprintf(stderr, "usage: process_bench startup [RUNS] | pipe [LINES] [RUNS]\n");
+  if (mode == "list") {
+    std::string which = argc > 2 ? argv[2] : "";
+    return List(which, Number(argc > 3 ? argv[3] : nullptr, 11));
+  }
+  std::fprintf(stderr, "usage: process_bench startup [RUNS] | pipe [LINES] [RUNS] | list [TEXT|long] [RUNS]\n");
   return 2;
 }

@@ -8,6 +8,7 @@
 #include "lexicon/clex.h"
 #include "lexicon/clex_compound.h"
 #include "lexicon/clex_internal.h"
+#include "lexicon/clex_suggest_walk.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -308,12 +309,6 @@ void CLex_Suggest(CLex* lex, const char* word, int16_t depth, CLexScorer scorer,
 
 namespace {
 
-uint32_t SharedPrefix(const char* a, const char* b, uint32_t most) {
-  uint32_t n = 0;
-  while (n < most && a[n] != '\0' && a[n] == b[n]) ++n;
-  return n;
-}
-
 struct ScorerGate {
   const char* prefix;
   int threshold;
@@ -345,103 +340,6 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
 
 void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
                                CLexEntryVisitor visitor, void* context, const CLexEntryScreen* screen) {
-  // The segment of the word's own first three characters holds the likeliest
-  // candidates; offered first, they let a visitor that keeps the best few
-  // pass over the rest sooner. The others follow in index order.
-  uint8_t ownKey[kKeySize];
-  ClexKeyOf(word, ownKey);
-  int32_t own = ownKey[2] != 0 ? ClexFindSegment(lex, ownKey) : -1;
-  // The text handed over last, so that each call can say how much of it the
-  // next text keeps.
-  char previous[talv_limits::kWordBufferSize] = "";
-  // The least of the shared counts of the entries passed over since the last
-  // visit: what the next visited entry surely shares with that one.
-  uint32_t sharedSinceVisit = UINT32_MAX;
-  auto offer = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage) {
-    if (shared > sharedSinceVisit) shared = sharedSinceVisit;
-    if (screen != nullptr && int64_t{screen->lengthCost[length]} + screen->usageCost[usage + 1] > *screen->budget) {
-      sharedSinceVisit = shared;
-      return;
-    }
-    sharedSinceVisit = UINT32_MAX;
-    visitor({text, length, shared, usage}, context);
-  };
-  // The chooser's answers for a run of keys from chosenFrom on.
-  constexpr uint32_t kChosenRun = 512;
-  uint8_t chosen[kChosenRun];
-  uint32_t chosenFrom = 0;
-  uint32_t chosenCount = 0;
-  // The next index from `from` on whose segment the walk reads: a key of
-  // one or two bytes always (it tells such a word, handed over whatever the
-  // chooser says, without a look at the segment), a longer one when the
-  // chooser wants it; the own segment came first. lex->count when none is left.
-  auto nextWanted = [&](uint32_t from) -> uint32_t {
-    for (uint32_t i = from; i < lex->count;) {
-      if (i >= chosenFrom + chosenCount) {
-        chosenFrom = i;
-        chosenCount = std::min(kChosenRun, lex->count - i);
-        chooser(lex->keys + i, chosenCount, chosen, chooserContext);
-        for (uint32_t k = 0; k < chosenCount; ++k) chosen[k] |= (lex->keys[i + k] & 0xFF) == 0 ? 1 : 0;
-        if (own >= 0 && static_cast<uint32_t>(own) - chosenFrom < chosenCount) chosen[own - chosenFrom] = 0;
-      }
-      // Most keys are turned away: they are passed eight at a time.
-      uint32_t k = i - chosenFrom;
-      for (uint64_t eight; k + 8 <= chosenCount; k += 8) {
-        std::memcpy(&eight, chosen + k, sizeof eight);
-        if (eight != 0) break;
-      }
-      while (k < chosenCount && chosen[k] == 0) ++k;
-      if (k < chosenCount) return chosenFrom + k;
-      i = chosenFrom + chosenCount;
-    }
-    return lex->count;
-  };
-  uint32_t next = 0;  // where the walk in index order goes on
-  for (bool ownFirst = own >= 0;; ownFirst = false) {
-    uint32_t i;
-    if (ownFirst) {
-      i = static_cast<uint32_t>(own);
-      uint8_t wanted;
-      chooser(lex->keys + i, 1, &wanted, chooserContext);
-      if (wanted == 0) continue;
-    } else {
-      i = nextWanted(next);
-      if (i >= lex->count) break;
-      next = i + 1;
-    }
-    CLexSegment* segment = lex->segments[i];
-    char candidate[talv_limits::kWordBufferSize];
-    std::memcpy(candidate, segment->key, kKeySize);
-    candidate[kKeySize] = '\0';
-    if (segment->key[2] == 0) {
-      // A one- or two-character word: the key is the word.
-      int16_t usage = lex->usageOfIndex != nullptr ? lex->usageOfIndex[i] : kCLexNoUsage;
-      uint32_t length = static_cast<uint32_t>(StrLen(candidate));
-      offer(candidate, length, SharedPrefix(previous, candidate, length), usage);
-      std::memcpy(previous, candidate, length + 1);
-      continue;
-    }
-    // A segment that cannot be loaded is skipped; loadSeg has logged why.
-    if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
-    ClexLoadUsage(lex, segment);
-    uint32_t length = kKeySize;
-    uint32_t shared = SharedPrefix(previous, candidate, kKeySize);
-    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
-    uint32_t usageCount;
-    const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
-    uint32_t ordinal = 0;
-    for (; cursor.Remaining() > 0; ++ordinal) {
-      // The entry keeps the key and its prefix count of the word before it.
-      uint32_t kept = kKeySize + *cursor.at;
-      // Within the valid size every entry decodes (checked at load).
-      if (!ClexDecodeEntry(lex, &cursor, candidate, &length)) break;
-      if (ordinal > 0) shared = kept < length ? kept : length;
-      offer(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
-    }
-    if (ordinal > 0 && cursor.Remaining() == 0) {
-      std::memcpy(previous, candidate, length + 1);
-    } else if (ordinal > 0) {
-      previous[0] = '\0';
-    }
-  }
+  ClexWalkChosen(lex, word, chooser, chooserContext, screen,
+                 [&](const CLexEntryView& entry) { visitor(entry, context); });
 }

@@ -142,27 +142,8 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   return row;
 }
 
-int32_t EditCost::Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound) {
-  const auto* t = reinterpret_cast<const uint8_t*>(candidate);
-  if (length > kSize - 1) length = kSize - 1;
-  // Rows of bytes the candidate shares with the last one stay as they are.
-  uint32_t keep = std::min({shared, validRows_, length});
-
+int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
-  TrimBag(std::min(shared, length));
-  if (LengthFloor(length) > bound) {
-    validRows_ = keep;
-    return kEditCostAbove;
-  }
-  // The rows kept may already rule the candidate out.
-  if (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) {
-    validRows_ = keep;
-    return kEditCostAbove;
-  }
-  if (BagFloor(t, length) > bound) {
-    validRows_ = keep;
-    return kEditCostAbove;
-  }
   const UsageWeights& w = weights_;
   for (uint32_t i = keep + 1; i <= length; ++i) {
     uint8_t c = t[i - 1];

@@ -28,7 +28,25 @@ class EditCost {
   // into the misspelled word, or kEditCostAbove as soon as it is sure to
   // exceed bound. shared counts the leading bytes candidate is known to share
   // with the candidate of the previous call since Begin (0 when unknown).
-  int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound);
+  // Inline up to the table: most candidates are ruled out before it, and a
+  // search asks about thousands of them.
+  int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound) {
+    const auto* t = reinterpret_cast<const uint8_t*>(candidate);
+    if (length > kSize - 1) length = kSize - 1;
+    // Rows of bytes the candidate shares with the last one stay as they are.
+    uint32_t keep = shared < validRows_ ? shared : validRows_;
+    if (keep > length) keep = length;
+    TrimBag(shared < length ? shared : length);
+    // The length alone, the rows kept, or the bytes' classes may already
+    // rule the candidate out.
+    if (LengthFloor(length) > bound ||
+        (keep >= 1 && keep < length && (rowLeast_[keep] < rowLeast_[keep - 1] ? rowLeast_[keep] : rowLeast_[keep - 1]) > bound) ||
+        BagFloor(t, length) > bound) {
+      validRows_ = keep;
+      return kEditCostAbove;
+    }
+    return CostByRows(t, keep, length, bound);
+  }
 
   // A floor under the cost of any candidate of this length: every byte one
   // word has beyond the other is at least one cheap edit.
@@ -53,6 +71,8 @@ class EditCost {
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
+  // Cost past the floors: the rows after the first keep, up to length.
+  int32_t CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
   void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }

@@ -79,29 +79,6 @@ void UsageRanker::OfferCompound(const char* candidate, int16_t usage) {
   Weigh(candidate, StrLen(candidate), 0, usage, weights_.compoundWord);
 }
 
-void UsageRanker::Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage,
-                        int32_t extra) {
-  if (length == 0 || length >= kWordBufferSize) return;
-  // Worth weighing only below the last kept candidate and within reach of
-  // the cheapest one: budget_ follows both.
-  int32_t fixed = (usage >= kCLexNoUsage && usage <= kCLexTopUsage ? usageCost_[usage + 1] : UsageCost(usage)) + extra;
-  int64_t bound = budget_ - fixed;
-  if (bound < 0) {
-    // Too rare to be kept even without a single edit; the rows of the shared
-    // bytes still stand for the next candidate.
-    edits_.Pass(shared);
-    return;
-  }
-  if (foldAll_ || foldFirst_) {
-    WeighFolded(candidate, length, shared, fixed, bound);
-    return;
-  }
-  // Most candidates go no further than the edit cost.
-  int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
-  if (edits == kEditCostAbove) return;
-  Keep(candidate, candidate, length, edits + fixed);
-}
-
 void UsageRanker::WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed,
                               int64_t bound) {
   char folded[kWordBufferSize];

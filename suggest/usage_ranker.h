@@ -70,7 +70,30 @@ class UsageRanker {
   // The bound on the edits of a candidate that costs fixed points besides
   // them, given the limit: negative when none can be afforded.
   int64_t EditBound(int64_t limit, int32_t fixed) const { return limit - 1 - fixed + weights_.samePhoneticCode; }
-  void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra);
+  // In the header, so that a lexicon's walk has it inline for each of its
+  // thousands of candidates.
+  void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra) {
+    if (length == 0 || length >= talv_limits::kWordBufferSize) return;
+    // Worth weighing only below the last kept candidate and within reach of
+    // the cheapest one: budget_ follows both.
+    int32_t fixed =
+        (usage >= kCLexNoUsage && usage <= kCLexTopUsage ? usageCost_[usage + 1] : UsageCost(usage)) + extra;
+    int64_t bound = budget_ - fixed;
+    if (bound < 0) {
+      // Too rare to be kept even without a single edit; the rows of the
+      // shared bytes still stand for the next candidate.
+      edits_.Pass(shared);
+      return;
+    }
+    if (foldAll_ || foldFirst_) {
+      WeighFolded(candidate, length, shared, fixed, bound);
+      return;
+    }
+    // Most candidates go no further than the edit cost.
+    int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+    if (edits == kEditCostAbove) return;
+    Keep(candidate, candidate, length, edits + fixed);
+  }
   // Weigh for a word whose case plays a part only in part: the candidate is
   // measured in the folded form.
   void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound);

@@ -6,6 +6,7 @@
 #include "engine/session.h"
 #include "engine/str_helpers.h"
 #include "engine/word_check.h"
+#include "lexicon/clex_suggest_walk.h"
 #include "lexicon/lex_slot.h"
 #include "suggest/key_gate.h"
 #include "suggest/keyboard.h"
@@ -25,10 +26,6 @@ using talv_limits::kWordBufferSize;
 // The score a text lexicon's change for exactly this word gets, as in the
 // ranking by similarity.
 constexpr int16_t kChangeScore = 99;
-
-void OfferEntry(const CLexEntryView& entry, void* context) {
-  static_cast<UsageRanker*>(context)->Offer(entry.text, entry.length, entry.shared, entry.usage);
-}
 
 // A text lexicon in entry order: its changes for exactly this word are kept
 // apart (they score 99), its excluded words leave both, and its words are
@@ -137,8 +134,10 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
     LexSlot* slot = session->lexicons[i];
     if (slot == nullptr) continue;
     if (slot->kind == kLexKindCompressed && anyMeasure) {
-      CLex_SuggestEntriesChosen(&slot->compressed, word, KeyGate::Choose, &gate, OfferEntry, &ranker,
-                                ranker.Screen());
+      ClexWalkChosen(&slot->compressed, word, KeyGate::Choose, &gate, ranker.Screen(),
+                     [&ranker](const CLexEntryView& entry) {
+                       ranker.Offer(entry.text, entry.length, entry.shared, entry.usage);
+                     });
     } else if (slot->kind == kLexKindText) {
       OfferTextLexicon(&slot->text, word, anyMeasure, &ranker, &changes);
     }
