@@ -30,12 +30,13 @@ struct Session {
 // Null or an open session; the index is the session id.
 extern Session* sessionTable[talv_limits::kMaxSessions];
 
-// The id checks, in the order every operation makes them. Each logs
-// "<operation>: bad session id %hd" (or lex id, block id) and returns the
-// failure code, or returns 0 and hands out what the ids name.
 // Logs the bad session id and returns the failure code: the rare side of
 // SessionCheckId, which every word check makes.
 int16_t SessionBadId(const char* operation, int16_t sessionId);
+
+// The id checks, in the order every operation makes them. Each logs
+// "<operation>: bad session id %hd" (or lex id, block id) and returns the
+// failure code, or returns 0 and hands out what the ids name.
 inline int16_t SessionCheckId(const char* operation, int16_t sessionId, Session** session) {
   if (sessionId < 0 || sessionId >= talv_limits::kMaxSessions || sessionTable[sessionId] == nullptr) {
     return SessionBadId(operation, sessionId);

@@ -5,6 +5,7 @@
 // accent, an apostrophe, hyphen or space).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/limits.h"
@@ -34,13 +35,12 @@ class EditCost {
     const auto* t = reinterpret_cast<const uint8_t*>(candidate);
     if (length > kSize - 1) length = kSize - 1;
     // Rows of bytes the candidate shares with the last one stay as they are.
-    uint32_t keep = shared < validRows_ ? shared : validRows_;
-    if (keep > length) keep = length;
-    TrimBag(shared < length ? shared : length);
+    uint32_t keep = std::min({shared, validRows_, length});
+    TrimBag(std::min(shared, length));
     // The length alone, the rows kept, or the bytes' classes may already
     // rule the candidate out.
     if (LengthFloor(length) > bound ||
-        (keep >= 1 && keep < length && (rowLeast_[keep] < rowLeast_[keep - 1] ? rowLeast_[keep] : rowLeast_[keep - 1]) > bound) ||
+        (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
         BagFloor(t, length) > bound) {
       validRows_ = keep;
       return kEditCostAbove;
@@ -97,11 +97,11 @@ class EditCost {
     bagKept_ = length;
     // The candidate's surplus (its bytes the word's bag lacks) is at least
     // its length beyond the word's; the word's shortage is the surplus less
-    // that difference. Each byte in
-    // surplus goes by a missing byte or a substitution across classes, each
-    // byte short by an extra byte or such a substitution; one substitution
-    // can serve one of each. The floor grows with the surplus. Costs below
-    // zero would void it, so they count as nothing.
+    // that difference. Each byte in surplus goes by a missing byte or a
+    // substitution across classes, each byte short by an extra byte or such
+    // a substitution; one substitution can serve one of each. The floor grows
+    // with the surplus. Costs below zero would void it, so they count as
+    // nothing.
     int64_t beyond = int64_t{length} - int64_t{wordLength_};
     int64_t surplus = surplus_[length];
     if (surplus < beyond) surplus = beyond;

@@ -60,7 +60,7 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   }
   for (int32_t u = kCLexNoUsage; u <= kCLexTopUsage; ++u) usageCost_[u + 1] = UsageCost(static_cast<int16_t>(u));
   bool made = kept_.Make(keep);
-  budget_ = EditBound(Limit(), 0);
+  RefreshBudget();
   return made;
 }
 
@@ -99,5 +99,5 @@ void UsageRanker::Keep(const char* candidate, const char* form, uint32_t length,
   TransferCase(word_, shown);
   kept_.Add(shown, cost);
   cheapest_ = std::min(cheapest_, cost);
-  budget_ = EditBound(Limit(), 0);
+  RefreshBudget();
 }

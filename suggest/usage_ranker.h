@@ -41,7 +41,7 @@ class UsageRanker {
   // Takes a candidate out again (a word a lexicon excludes).
   void Remove(const char* candidate) {
     kept_.Remove(candidate);
-    budget_ = EditBound(Limit(), 0);
+    RefreshBudget();
   }
 
   // For a compressed lexicon's walk: the candidates Offer would turn away
@@ -70,6 +70,8 @@ class UsageRanker {
   // The bound on the edits of a candidate that costs fixed points besides
   // them, given the limit: negative when none can be afforded.
   int64_t EditBound(int64_t limit, int32_t fixed) const { return limit - 1 - fixed + weights_.samePhoneticCode; }
+  // After every change of what is kept: the budget the screen and Weigh read.
+  void RefreshBudget() { budget_ = EditBound(Limit(), 0); }
   // In the header, so that a lexicon's walk has it inline for each of its
   // thousands of candidates.
   void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra) {
