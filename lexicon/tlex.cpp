@@ -419,6 +419,7 @@ int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherW
   // about every word checked afresh.
   if (lex->lines == nullptr && lex->entries.count == 0) return ERR_NOT_FOUND;
   if (const TLexLines* lines = SearchableLines(lex)) {
+    if (!TLex_LinesMayHold(lines, word)) return ERR_NOT_FOUND;
     int32_t first;
     if (exact != 0) {
       first = TLex_LinesLowerBound(lines, word);

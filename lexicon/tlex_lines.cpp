@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/char_class.h"
 #include "tirvak/talv.h"
 
 namespace {
@@ -52,6 +53,45 @@ int CompareWords(const char* a, uint32_t aLength, const char* b, uint32_t bLengt
   return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
 }
 
+// The two bits of the filter that stand for a word: a hash of its bytes in
+// lower case, mixed so that both halves of it are spread.
+struct FilterBits {
+  uint32_t first;
+  uint32_t second;
+};
+
+FilterBits FilterBitsOf(const char* word, uint32_t length, uint32_t mask) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (uint32_t i = 0; i < length; ++i) {
+    h ^= ToLower(static_cast<unsigned char>(word[i]));
+    h *= 0x100000001b3u;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdu;
+  h ^= h >> 33;
+  return {static_cast<uint32_t>(h) & mask, static_cast<uint32_t>(h >> 32) & mask};
+}
+
+bool FilterHas(const uint64_t* filter, uint32_t bit) { return (filter[bit >> 6] >> (bit & 63) & 1) != 0; }
+
+// Eight bits or more for each entry, in a power of two (at least 1,024):
+// with two bits each, about one absent word in fifty still needs a search.
+void MakeFilter(TLexLines* lines) {
+  uint64_t bits = 1024;
+  while (bits < uint64_t{8} * static_cast<uint64_t>(lines->count)) bits *= 2;
+  lines->filter = static_cast<uint64_t*>(std::calloc(bits / 64, sizeof(uint64_t)));
+  if (lines->filter == nullptr) return;  // every word then needs a search
+  lines->filterMask = static_cast<uint32_t>(bits - 1);
+  for (int32_t i = 0; i < lines->count; ++i) {
+    uint32_t lineLength;
+    uint32_t wordLength;
+    Measure(lines, i, &lineLength, &wordLength);
+    FilterBits at = FilterBitsOf(lines->text + lines->starts[i], wordLength, lines->filterMask);
+    lines->filter[at.first >> 6] |= uint64_t{1} << (at.first & 63);
+    lines->filter[at.second >> 6] |= uint64_t{1} << (at.second & 63);
+  }
+}
+
 }  // namespace
 
 void TLex_LinesHold(char* text, uint32_t size, uint32_t firstEntryLine, TLexLines* lines) {
@@ -77,6 +117,8 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
     std::free(lines->starts);
     std::free(lines->lengths);
     std::free(lines->wordEntries);
+    std::free(lines->filter);
+    lines->filter = nullptr;
     lines->starts = nullptr;
     lines->lengths = nullptr;
     lines->wordEntries = nullptr;
@@ -121,6 +163,7 @@ TLexLinesResult TLex_LinesScan(TLexLines* lines) {
     }
     p = NextLine(stop, end);
   }
+  MakeFilter(lines);
   lines->scanned = true;
   return TLexLinesResult::kMade;
 }
@@ -130,6 +173,7 @@ void TLex_LinesFree(TLexLines* lines) {
   std::free(lines->starts);
   std::free(lines->lengths);
   std::free(lines->wordEntries);
+  std::free(lines->filter);
   *lines = TLexLines{};
 }
 
@@ -173,6 +217,12 @@ int32_t TLex_LinesLowerBound(const TLexLines* lines, const char* word) {
     }
   }
   return low;
+}
+
+bool TLex_LinesMayHold(const TLexLines* lines, const char* word) {
+  if (lines->filter == nullptr) return true;
+  FilterBits at = FilterBitsOf(word, static_cast<uint32_t>(std::strlen(word)), lines->filterMask);
+  return FilterHas(lines->filter, at.first) && FilterHas(lines->filter, at.second);
 }
 
 bool TLex_LinesWordIs(const TLexLines* lines, int32_t i, const char* word) {

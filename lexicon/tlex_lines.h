@@ -37,6 +37,12 @@ struct TLexLines {
   // search looks at.
   int32_t* wordEntries;
   int32_t wordEntryCount;
+  // Two bits set for each entry word, by hashes of its case-blind form:
+  // most words checked are in no text lexicon, and a word whose two bits
+  // are not both set is told so without a search. Null when the memory
+  // could not be had; filterMask is its number of bits less one.
+  uint64_t* filter;
+  uint32_t filterMask;
 };
 
 // What TLex_LinesMake made of a file's bytes.
@@ -65,6 +71,10 @@ void TLex_LinesEntry(const TLexLines* lines, int32_t i, char word[talv_limits::k
 // The first entry whose word is not below word as unsigned bytes (count when
 // none).
 int32_t TLex_LinesLowerBound(const TLexLines* lines, const char* word);
+
+// False when no entry's word equals word case-blind (nor, so, exactly);
+// true when one may. The lines must have been scanned.
+bool TLex_LinesMayHold(const TLexLines* lines, const char* word);
 
 // Whether entry i's word is exactly word.
 bool TLex_LinesWordIs(const TLexLines* lines, int32_t i, const char* word);
