@@ -507,6 +507,7 @@ void CLex_Close(CLex* lex) {
   PlatformFree(lex->keys);
   PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
+  PlatformFree(lex->wholeData);
   PlatformFree(lex->usageOfIndex);
   ClexCloseCompounds(lex);
   CLexPoolFree(&lex->pool);

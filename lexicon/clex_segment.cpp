@@ -143,6 +143,53 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
   segment->hasUsage = usage != nullptr ? 1 : 0;
 }
 
+// Without a budget a loaded segment stays loaded, and a long text loads
+// thousands of them, each with a read of its own. A data section no larger
+// than this is read whole at the first load instead, in one read, and every
+// segment is copied from there; a larger one is read a segment at a time.
+constexpr uint64_t kWholeDataLimit = uint64_t{2} << 20;
+
+// The bytes of the data section that the index describes.
+uint64_t DataExtent(const CLex* lex) {
+  uint64_t extent = 0;
+  for (uint32_t i = 0; i < lex->count; ++i) {
+    const CLexSegment* segment = lex->segments[i];
+    if (segment == nullptr || segment->offset < 0) continue;
+    uint64_t end = static_cast<uint64_t>(segment->offset) + segment->size;
+    if (end > extent) extent = end;
+  }
+  return extent;
+}
+
+// Reads the segment's bytes as PlatformReadAt would (the count read, or its
+// failure), from the whole data section when the lexicon holds it. A failed
+// read of the whole section is this load's failure; the next load tries again.
+int64_t ReadSegmentBytes(CLex* lex, const CLexSegment* segment, uint8_t* bytes) {
+  if (lex->budget == 0 && lex->wholeDataState == 0) {
+    uint64_t extent = DataExtent(lex);
+    auto* whole = extent > 0 && extent <= kWholeDataLimit ? static_cast<uint8_t*>(PlatformAlloc(extent)) : nullptr;
+    if (whole == nullptr) {
+      lex->wholeDataState = 2;
+    } else {
+      int64_t got = PlatformReadAt(lex->file, whole, extent, lex->dataStart);
+      if (got < 0) {
+        PlatformFree(whole);
+        return got;
+      }
+      lex->wholeData = whole;
+      lex->wholeDataSize = static_cast<uint32_t>(got);
+      lex->wholeDataState = 1;
+    }
+  }
+  if (lex->wholeData != nullptr && segment->offset >= 0 &&
+      static_cast<uint64_t>(segment->offset) + segment->size <= lex->wholeDataSize) {
+    std::memcpy(bytes, lex->wholeData + segment->offset, segment->size);
+    return segment->size;
+  }
+  // Beyond the end of a file cut short, this read reports it.
+  return PlatformReadAt(lex->file, bytes, segment->size, static_cast<int64_t>(lex->dataStart) + segment->offset);
+}
+
 }  // namespace
 
 void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
@@ -200,8 +247,7 @@ int16_t loadSeg(CLex* lex, CLexSegment* segment) {
     PlatformFree(bytes);
     return ERR_FILE_CREATE;
   }
-  int64_t at = static_cast<int64_t>(lex->dataStart) + segment->offset;
-  int64_t got = PlatformReadAt(lex->file, bytes, segment->size, at);
+  int64_t got = ReadSegmentBytes(lex, segment, bytes);
   if (got == kPlatformBadPosition) {
     LogMessage("loadSeg: seek error");
     PlatformFree(bytes);
