@@ -76,7 +76,7 @@ struct Restarts {
 // the entries among them that start afresh.
 uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t* data,
                       Restarts* restarts, uint32_t* entries) {
-  char word[talv_limits::kWordBufferSize];
+  char word[talv_limits::kWordBufferSize] = {};
   char previous[talv_limits::kWordBufferSize];
   std::memcpy(word, segment->key, kKeySize);
   word[kKeySize] = '\0';
@@ -87,15 +87,22 @@ uint32_t CheckEntries(const CLex* lex, const CLexSegment* segment, const uint8_t
   ClexByteCursor cursor{data, data + segment->size};
   uint32_t valid = 0;
   while (cursor.Remaining() > 0) {
-    std::memcpy(previous, word, length + 1);
+    // The whole buffer, in a few moves of fixed size: a call to copy the
+    // word's own length costs more for words this short.
+    std::memcpy(previous, word, sizeof previous);
     uint8_t prefix = *cursor.at;
     if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
     // The first word may be the key itself; every later one must be above
     // the one before, or the early stop of a lookup would miss words. The
     // two share the key and the prefix the entry kept, so they are compared
-    // from there on.
+    // from there on; in a sound file the first byte after the prefix already
+    // differs.
     const uint32_t shared = keyIsText ? kKeySize + prefix : 0;
-    if (valid > 0 && StrCompare(word + shared, previous + shared) <= 0) break;
+    if (valid > 0) {
+      auto mine = static_cast<unsigned char>(word[shared]);
+      auto before = static_cast<unsigned char>(previous[shared]);
+      if (mine < before || (mine == before && StrCompare(word + shared, previous + shared) <= 0)) break;
+    }
     if (prefix <= 2) {
       if (restarts->count < clex_limits::kMaxJumps) {
         restarts->keys[restarts->count] =
