@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "scripthost/script_value.h"
@@ -184,7 +185,8 @@ class ScriptHost {
 
   std::vector<std::string> entries_;          // entry of command n at n - 1
   std::map<std::string, int16_t, std::less<>> numbers_;
-  std::map<std::string, Value> variables_;
+  // Looked up several times in every call: hashed, not ordered.
+  std::unordered_map<std::string, Value> variables_;
   std::map<std::string, ScriptArray> arrays_;
   std::map<int16_t, std::string> arrayNames_;
   std::map<std::string, std::function<void()>> procedures_;
