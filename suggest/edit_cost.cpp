@@ -100,6 +100,28 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
       tryStandIn(ToUpper(letter));
     }
   }
+  MakeBagFloors();
+}
+
+void EditCost::MakeBagFloors() {
+  // Of a candidate whose surplus is s (at least its length beyond the
+  // word's, d), the word's shortage is s - d. Each byte in surplus goes by a
+  // missing byte or a substitution across classes, each byte short by an
+  // extra byte or such a substitution; one substitution can serve one of
+  // each, saving S = min(0, across - missing - extra) on such a pair. The
+  // floor s * missing + (s - d) * extra + min(s, s - d) * S is thus
+  // s * (missing + extra + S), less d * (extra + S) when d >= 0 (the pairs
+  // are s - d) or d * extra when d < 0 (the pairs are s). Costs below zero
+  // would void it, so they count as nothing.
+  int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
+  int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
+  int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
+  int64_t saved = std::min<int64_t>(across - missing - extra, 0);
+  bagPerSurplus_ = missing + extra + saved;
+  for (uint32_t n = 0; n < kSize; ++n) {
+    int64_t beyond = int64_t{n} - int64_t{wordLength_};
+    bagByLength_[n] = beyond >= 0 ? -beyond * (extra + saved) : -beyond * extra;
+  }
 }
 
 int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const {

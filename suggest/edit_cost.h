@@ -96,23 +96,13 @@ class EditCost {
     bagLength_ = length;
     bagKept_ = length;
     // The candidate's surplus (its bytes the word's bag lacks) is at least
-    // its length beyond the word's; the word's shortage is the surplus less
-    // that difference. Each byte in surplus goes by a missing byte or a
-    // substitution across classes, each byte short by an extra byte or such
-    // a substitution; one substitution can serve one of each. The floor grows
-    // with the surplus. Costs below zero would void it, so they count as
-    // nothing.
-    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    // its length beyond the word's (see MakeBagFloors for the floor).
     int64_t surplus = surplus_[length];
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
     if (surplus < beyond) surplus = beyond;
-    int64_t shortage = surplus - beyond;
-    int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
-    int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
-    int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
-    int64_t pairs = surplus < shortage ? surplus : shortage;
-    int64_t saved = across - missing - extra;
-    return surplus * missing + shortage * extra + pairs * (saved < 0 ? saved : 0);
+    return surplus * bagPerSurplus_ + bagByLength_[length];
   }
+  void MakeBagFloors();
 
   UsageWeights weights_{};
   const KeyboardLayout* keyboard_ = nullptr;
@@ -152,4 +142,8 @@ class EditCost {
   uint32_t bagLength_ = 0;
   uint32_t bagKept_ = 0;  // the bag's bytes that every candidate since shared
   int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
+  // The bag floor of a candidate of length n with surplus s is
+  // s * bagPerSurplus_ + bagByLength_[n].
+  int64_t bagPerSurplus_ = 0;
+  int64_t bagByLength_[kSize] = {};
 };
