@@ -50,6 +50,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   word_[wordLength_] = 0;
   const UsageWeights& w = weights_;
   cheapestExtra_ = INT32_MAX;
+  int32_t cheapestExtraAfterFirst = INT32_MAX;  // leaving out what the first letter adds
   for (uint32_t j = 1; j <= wordLength_; ++j) {
     uint8_t c = word_[j - 1];
     uint8_t before = j >= 2 ? word_[j - 2] : 0;
@@ -64,6 +65,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     }
     extra_[j] = cost + (j == 1 ? w.firstLetter : 0);
     cheapestExtra_ = std::min(cheapestExtra_, extra_[j]);
+    cheapestExtraAfterFirst = std::min(cheapestExtraAfterFirst, cost);
   }
   cheapestMissing_ = std::min({w.missingLetter, w.undoubledLetter, w.separator});
   for (uint32_t j = 0; j <= wordLength_; ++j) rows_[0][j] = j == 0 ? 0 : rows_[0][j - 1] + extra_[j];
@@ -74,6 +76,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
 
   cheapestAcross_ = INT32_MAX;
+  int32_t cheapestAcrossAfterFirst = INT32_MAX;
   const std::array<uint8_t, 256>& classes = BagClasses();
   classOf_ = classes.data();
   bagLength_ = 0;
@@ -88,7 +91,10 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     if (j > 0 && seen[wordChar]) continue;
     if (j > 0) seen[wordChar] = true;
     auto tryStandIn = [&](uint8_t c) {
-      if (classes[c] != classes[wordChar]) cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
+      if (classes[c] == classes[wordChar]) return;
+      int32_t cost = Substitution(c, wordChar, false);
+      cheapestAcrossAfterFirst = std::min(cheapestAcrossAfterFirst, cost);
+      cheapestAcross_ = std::min(cheapestAcross_, j == 0 ? Substitution(c, wordChar, true) : cost);
     };
     for (const char* p = kStandIns; *p != '\0'; ++p) tryStandIn(static_cast<uint8_t>(*p));
     // A letter with a key of its own on the layout has neighbours of its own;
@@ -100,10 +106,21 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
       tryStandIn(ToUpper(letter));
     }
   }
-  MakeBagFloors();
+  MakeBagFloors(cheapestMissing_, cheapestExtra_, cheapestAcross_, &bagPerSurplus_, bagByLength_);
+  // Every alignment starts with the first bytes of both words: when they
+  // differ by more than case, its first edit, whichever it is, costs what
+  // the first letter adds on top of a cost of its kind.
+  MakeBagFloors(cheapestMissing_, cheapestExtraAfterFirst, cheapestAcrossAfterFirst, &firstPerSurplus_,
+                firstByLength_);
+  int64_t firstLetter = std::max(w.firstLetter, 0);
+  for (unsigned c = 0; c < 256; ++c) {
+    bool differs = c != word_[0] && ToLower(static_cast<uint8_t>(c)) != ToLower(word_[0]);
+    firstAdds_[c] = differs ? firstLetter : 0;
+  }
 }
 
-void EditCost::MakeBagFloors() {
+void EditCost::MakeBagFloors(int32_t cheapestMissing, int32_t cheapestExtra, int32_t cheapestAcross,
+                             int64_t* perSurplus, int64_t byLength[kSize]) const {
   // Of a candidate whose surplus is s (at least its length beyond the
   // word's, d), the word's shortage is s - d. Each byte in surplus goes by a
   // missing byte or a substitution across classes, each byte short by an
@@ -113,14 +130,14 @@ void EditCost::MakeBagFloors() {
   // s * (missing + extra + S), less d * (extra + S) when d >= 0 (the pairs
   // are s - d) or d * extra when d < 0 (the pairs are s). Costs below zero
   // would void it, so they count as nothing.
-  int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
-  int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
-  int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
+  int64_t missing = cheapestMissing > 0 ? cheapestMissing : 0;
+  int64_t extra = cheapestExtra > 0 ? cheapestExtra : 0;
+  int64_t across = cheapestAcross > 0 ? cheapestAcross : 0;
   int64_t saved = std::min<int64_t>(across - missing - extra, 0);
-  bagPerSurplus_ = missing + extra + saved;
+  *perSurplus = missing + extra + saved;
   for (uint32_t n = 0; n < kSize; ++n) {
     int64_t beyond = int64_t{n} - int64_t{wordLength_};
-    bagByLength_[n] = beyond >= 0 ? -beyond * (extra + saved) : -beyond * extra;
+    byLength[n] = beyond >= 0 ? -beyond * (extra + saved) : -beyond * extra;
   }
 }
 

@@ -41,7 +41,7 @@ class EditCost {
     // rule the candidate out.
     if (LengthFloor(length) > bound ||
         (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
-        BagFloor(t, length) > bound) {
+        BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound) {
       validRows_ = keep;
       return kEditCostAbove;
     }
@@ -102,7 +102,19 @@ class EditCost {
     if (surplus < beyond) surplus = beyond;
     return surplus * bagPerSurplus_ + bagByLength_[length];
   }
-  void MakeBagFloors();
+  // After BagFloor for the same candidate: the floor without what the first
+  // letter adds to a cost, plus that addition when the candidate's first
+  // byte differs from the word's by more than case. Asked only of the few
+  // candidates that pass the other floors.
+  int64_t FirstLetterFloor(const uint8_t* candidate, uint32_t length) const {
+    int64_t surplus = surplus_[length];
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    if (surplus < beyond) surplus = beyond;
+    return surplus * firstPerSurplus_ + firstByLength_[length] + firstAdds_[length > 0 ? candidate[0] : 0];
+  }
+  // The bag floor's terms for these cheapest costs (see BagFloor).
+  void MakeBagFloors(int32_t cheapestMissing, int32_t cheapestExtra, int32_t cheapestAcross, int64_t* perSurplus,
+                     int64_t byLength[kSize]) const;
 
   UsageWeights weights_{};
   const KeyboardLayout* keyboard_ = nullptr;
@@ -146,4 +158,10 @@ class EditCost {
   // s * bagPerSurplus_ + bagByLength_[n].
   int64_t bagPerSurplus_ = 0;
   int64_t bagByLength_[kSize] = {};
+  // The same without what the first letter adds to a cost, and that addition
+  // by the candidate's first byte (0 where it is the word's, or differs in
+  // case only): the floor is at least the sum.
+  int64_t firstPerSurplus_ = 0;
+  int64_t firstByLength_[kSize] = {};
+  int64_t firstAdds_[256] = {};
 };
