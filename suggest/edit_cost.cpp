@@ -177,6 +177,9 @@ int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLette
 const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   int32_t* row = substitutions_[candidateChar];
   for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
+  // A candidate byte other than the NUL is never the byte before the first.
+  missing_[candidateChar][0] = Missing(candidateChar, 0, false);
+  missing_[candidateChar][1] = Missing(candidateChar, candidateChar, false);
   substitutionsMade_[candidateChar] = true;
   return row;
 }
@@ -188,7 +191,7 @@ int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, i
     uint8_t c = t[i - 1];
     uint8_t before = i >= 2 ? t[i - 2] : 0;
     const int32_t* sub = SubstitutionsOf(c);
-    int32_t missing = Missing(c, before, i == 1);
+    int32_t missing = missing_[c][c == before ? 1 : 0] + (i == 1 ? w.firstLetter : 0);
     int32_t* row = rows_[i];
     const int32_t* up = rows_[i - 1];
     row[0] = up[0] + missing;

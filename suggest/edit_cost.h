@@ -134,6 +134,10 @@ class EditCost {
   // word, made when the byte is first met.
   int32_t substitutions_[256][kSize];
   bool substitutionsMade_[256] = {};
+  // Made with the substitutions: the cost of a candidate byte that the word
+  // lacks, [1] when it repeats the byte before it, without what the first
+  // letter adds.
+  int32_t missing_[256][2];
   // Bit p of positions_[c] is set when the word's byte p is c: where a swap
   // of two candidate bytes can meet the word, found for a whole row at once.
   uint64_t positions_[256] = {};
