@@ -68,6 +68,10 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     cheapestExtraAfterFirst = std::min(cheapestExtraAfterFirst, cost);
   }
   cheapestMissing_ = std::min({w.missingLetter, w.undoubledLetter, w.separator});
+  for (uint32_t n = 0; n < kSize; ++n) {
+    lengthFloor_[n] = n > wordLength_ ? int64_t{n - wordLength_} * cheapestMissing_
+                                      : int64_t{wordLength_ - n} * cheapestExtra_;
+  }
   for (uint32_t j = 0; j <= wordLength_; ++j) rows_[0][j] = j == 0 ? 0 : rows_[0][j - 1] + extra_[j];
   rowLeast_[0] = 0;
   validRows_ = 0;

@@ -39,7 +39,7 @@ class EditCost {
     TrimBag(std::min(shared, length));
     // The length alone, the rows kept, or the bytes' classes may already
     // rule the candidate out.
-    if (LengthFloor(length) > bound ||
+    if (lengthFloor_[length] > bound ||
         (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
         BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound) {
       validRows_ = keep;
@@ -49,11 +49,9 @@ class EditCost {
   }
 
   // A floor under the cost of any candidate of this length: every byte one
-  // word has beyond the other is at least one cheap edit.
-  int64_t LengthFloor(uint32_t length) const {
-    return length > wordLength_ ? int64_t{length - wordLength_} * cheapestMissing_
-                                : int64_t{wordLength_ - length} * cheapestExtra_;
-  }
+  // word has beyond the other is at least one cheap edit. A length beyond
+  // kSize - 1 counts as that, as Cost cuts it.
+  int64_t LengthFloor(uint32_t length) const { return lengthFloor_[length < kSize ? length : kSize - 1]; }
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.
@@ -123,6 +121,9 @@ class EditCost {
   int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra
   int32_t cheapestExtra_ = 0;
   int32_t cheapestMissing_ = 0;
+  // LengthFloor by length (up to kSize - 1), made in Begin: read for every
+  // candidate, it takes no branch on which word is the longer.
+  int64_t lengthFloor_[kSize] = {};
   // rows_[i][j]: the cost of the candidate's first i bytes against the word's
   // first j; rows 0 to validRows_ hold the previous candidate's.
   // Not zeroed when made (80 KB with the substitutions, for every suggestion
