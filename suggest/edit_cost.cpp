@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -68,9 +69,9 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     cheapestExtraAfterFirst = std::min(cheapestExtraAfterFirst, cost);
   }
   cheapestMissing_ = std::min({w.missingLetter, w.undoubledLetter, w.separator});
-  for (uint32_t n = 0; n < kSize; ++n) {
-    lengthFloor_[n] = n > wordLength_ ? int64_t{n - wordLength_} * cheapestMissing_
-                                      : int64_t{wordLength_ - n} * cheapestExtra_;
+  for (int64_t d = 1 - int64_t{kSize}; d < int64_t{kSize}; ++d) {
+    int64_t floor = d > 0 ? d * cheapestMissing_ : -d * cheapestExtra_;
+    gapFloor_[kSize + d] = static_cast<int32_t>(std::min<int64_t>(floor, kGapFloorMost));
   }
   for (uint32_t j = 0; j <= wordLength_; ++j) rows_[0][j] = j == 0 ? 0 : rows_[0][j - 1] + extra_[j];
   rowLeast_[0] = 0;
@@ -188,9 +189,45 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   return row;
 }
 
+int64_t EditCost::KeptRowsFloor(const uint8_t* t, uint32_t keep, uint32_t length) const {
+  const uint32_t m = wordLength_;
+  // Every alignment passes through row keep at some column j, then turns the
+  // candidate's last length - keep bytes into the word's last m - j: at least
+  // the length floor of the difference.
+  const int32_t* gap = gapFloor_ + kSize + (length - keep) - m;
+  const int32_t* row = rows_[keep];
+  // Two at a time, in two chains: the loop is short and run for most
+  // candidates that reach the table.
+  int32_t least = row[0] + gap[0];
+  int32_t other = least;
+  uint32_t j = 1;
+  for (; j + 1 <= m; j += 2) {
+    least = std::min(least, row[j] + gap[j]);
+    other = std::min(other, row[j + 1] + gap[j + 1]);
+  }
+  if (j <= m) least = std::min(least, row[j] + gap[j]);
+  least = std::min(least, other);
+  // ... or steps over it by a swap of the candidate's bytes keep - 1 and
+  // keep, from row keep - 1 at column j - 2 to row keep + 1 at column j.
+  uint8_t c = t[keep];
+  uint8_t before = t[keep - 1];
+  uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+  for (; swaps != 0; swaps &= swaps - 1) {
+    auto k = static_cast<uint32_t>(std::countr_zero(swaps));
+    int64_t swap = rows_[keep - 1][k - 2] + weights_.transposition + (k == 2 ? weights_.firstLetter : 0);
+    least = static_cast<int32_t>(std::min<int64_t>(least, swap + gap[k - 1]));
+  }
+  return least;
+}
+
 int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
   const UsageWeights& w = weights_;
+  // Rows kept from the candidates before may rule this one out at once.
+  if (keep >= 1 && keep < length && KeptRowsFloor(t, keep, length) > bound) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
   for (uint32_t i = keep + 1; i <= length; ++i) {
     uint8_t c = t[i - 1];
     uint8_t before = i >= 2 ? t[i - 2] : 0;

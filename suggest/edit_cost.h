@@ -39,7 +39,7 @@ class EditCost {
     TrimBag(std::min(shared, length));
     // The length alone, the rows kept, or the bytes' classes may already
     // rule the candidate out.
-    if (lengthFloor_[length] > bound ||
+    if (gapFloor_[kSize + length - wordLength_] > bound ||
         (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
         BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound) {
       validRows_ = keep;
@@ -51,7 +51,9 @@ class EditCost {
   // A floor under the cost of any candidate of this length: every byte one
   // word has beyond the other is at least one cheap edit. A length beyond
   // kSize - 1 counts as that, as Cost cuts it.
-  int64_t LengthFloor(uint32_t length) const { return lengthFloor_[length < kSize ? length : kSize - 1]; }
+  int64_t LengthFloor(uint32_t length) const {
+    return gapFloor_[kSize + (length < kSize ? length : kSize - 1) - wordLength_];
+  }
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.
@@ -71,6 +73,9 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // Cost past the floors: the rows after the first keep, up to length.
   int32_t CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
+  // A floor under the cost from the rows of the first keep bytes (1 <=
+  // keep < length), valid from the last candidate.
+  int64_t KeptRowsFloor(const uint8_t* t, uint32_t keep, uint32_t length) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
   void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }
@@ -121,9 +126,14 @@ class EditCost {
   int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra
   int32_t cheapestExtra_ = 0;
   int32_t cheapestMissing_ = 0;
-  // LengthFloor by length (up to kSize - 1), made in Begin: read for every
-  // candidate, it takes no branch on which word is the longer.
-  int64_t lengthFloor_[kSize] = {};
+  // gapFloor_[kSize + d]: the least cost of turning a text into one d bytes
+  // shorter (d below zero: longer), |d| < kSize, by one cheap edit per byte.
+  // Made in Begin: read for every candidate, it takes no branch on which
+  // text is the longer.
+  // Capped, so that a row's cost plus a floor stays in 32 bits: a lower
+  // floor is still one.
+  static constexpr int32_t kGapFloorMost = 1 << 28;
+  int32_t gapFloor_[2 * kSize] = {};
   // rows_[i][j]: the cost of the candidate's first i bytes against the word's
   // first j; rows 0 to validRows_ hold the previous candidate's.
   // Not zeroed when made (80 KB with the substitutions, for every suggestion
