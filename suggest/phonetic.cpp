@@ -82,12 +82,30 @@ namespace {
 
 using phonetic_internal::kStartsRule;
 
+// Every rule joins two lower-case letters: the code of each such pair, by
+// (first - 'a') * 26 + second - 'a', 0 where no rule joins them.
+constexpr std::array<uint8_t, 26 * 26> BuildRuleCodes() {
+  std::array<uint8_t, 26 * 26> table{};
+  for (const PhoneticRule& rule : kRules) {
+    table[(rule.first - 'a') * 26 + (rule.second - 'a')] = kLetterCode[rule.soundsLike];
+  }
+  return table;
+}
+
+constexpr std::array<uint8_t, 26 * 26> kRuleCodes = BuildRuleCodes();
+
+static_assert([] {
+  for (const PhoneticRule& rule : kRules) {
+    if (rule.first < 'a' || rule.first > 'z' || rule.second < 'a' || rule.second > 'z') return false;
+  }
+  return true;
+}());
+
 unsigned char RuleCode(unsigned char first, unsigned char second) {
   if (!kStartsRule[first]) return 0;  // most bytes are turned away at once
-  for (const PhoneticRule& rule : kRules) {
-    if (rule.first == first && rule.second == second) return kLetterCode[rule.soundsLike];
-  }
-  return 0;
+  // first starts a rule, so it is a lower-case letter.
+  if (second < 'a' || second > 'z') return 0;
+  return kRuleCodes[(first - 'a') * 26 + (second - 'a')];
 }
 
 // What PhoneticLetter answers, inline for the cursor.
