@@ -189,13 +189,18 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   return row;
 }
 
-int64_t EditCost::KeptRowsFloor(const uint8_t* t, uint32_t keep, uint32_t length) const {
+bool EditCost::KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const {
   const uint32_t m = wordLength_;
   // Every alignment passes through row keep at some column j, then turns the
   // candidate's last length - keep bytes into the word's last m - j: at least
   // the length floor of the difference.
   const int32_t* gap = gapFloor_ + kSize + (length - keep) - m;
   const int32_t* row = rows_[keep];
+  // The column after which as many bytes follow in both words, or the
+  // nearest: when the floor through it is within the bound, as it mostly is
+  // for a candidate that is no worse, the others need no look.
+  uint32_t even = length - keep < m ? m - (length - keep) : 0;
+  if (row[even] + gap[even] <= bound) return false;
   // Two at a time, in two chains: the loop is short and run for most
   // candidates that reach the table.
   int32_t least = row[0] + gap[0];
@@ -217,14 +222,14 @@ int64_t EditCost::KeptRowsFloor(const uint8_t* t, uint32_t keep, uint32_t length
     int64_t swap = rows_[keep - 1][k - 2] + weights_.transposition + (k == 2 ? weights_.firstLetter : 0);
     least = static_cast<int32_t>(std::min<int64_t>(least, swap + gap[k - 1]));
   }
-  return least;
+  return least > bound;
 }
 
 int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
   const UsageWeights& w = weights_;
   // Rows kept from the candidates before may rule this one out at once.
-  if (keep >= 1 && keep < length && KeptRowsFloor(t, keep, length) > bound) {
+  if (keep >= 1 && keep < length && KeptRowsRuleOut(t, keep, length, bound)) {
     validRows_ = keep;
     return kEditCostAbove;
   }

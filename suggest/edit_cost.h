@@ -73,9 +73,9 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // Cost past the floors: the rows after the first keep, up to length.
   int32_t CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
-  // A floor under the cost from the rows of the first keep bytes (1 <=
-  // keep < length), valid from the last candidate.
-  int64_t KeptRowsFloor(const uint8_t* t, uint32_t keep, uint32_t length) const;
+  // Whether a floor under the cost from the rows of the first keep bytes
+  // (1 <= keep < length), valid from the last candidate, exceeds bound.
+  bool KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
   void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }
