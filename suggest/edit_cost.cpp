@@ -117,7 +117,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   // the first letter adds on top of a cost of its kind.
   MakeBagFloors(cheapestMissing_, cheapestExtraAfterFirst, cheapestAcrossAfterFirst, &firstPerSurplus_,
                 firstByLength_);
-  int64_t firstLetter = std::max(w.firstLetter, 0);
+  int32_t firstLetter = std::max(w.firstLetter, 0);
   for (unsigned c = 0; c < 256; ++c) {
     bool differs = c != word_[0] && ToLower(static_cast<uint8_t>(c)) != ToLower(word_[0]);
     firstAdds_[c] = differs ? firstLetter : 0;

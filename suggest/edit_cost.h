@@ -178,5 +178,5 @@ class EditCost {
   // case only): the floor is at least the sum.
   int64_t firstPerSurplus_ = 0;
   int64_t firstByLength_[kSize] = {};
-  int64_t firstAdds_[256] = {};
+  int32_t firstAdds_[256] = {};
 };
