@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "engine/char_class.h"
@@ -50,6 +51,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   word_[wordLength_] = 0;
   const UsageWeights& w = weights_;
   cheapestExtra_ = INT32_MAX;
+  int32_t cheapestExtraAfterFirst = INT32_MAX;  // leaving out what the first letter adds
   for (uint32_t j = 1; j <= wordLength_; ++j) {
     uint8_t c = word_[j - 1];
     uint8_t before = j >= 2 ? word_[j - 2] : 0;
@@ -64,8 +66,13 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     }
     extra_[j] = cost + (j == 1 ? w.firstLetter : 0);
     cheapestExtra_ = std::min(cheapestExtra_, extra_[j]);
+    cheapestExtraAfterFirst = std::min(cheapestExtraAfterFirst, cost);
   }
   cheapestMissing_ = std::min({w.missingLetter, w.undoubledLetter, w.separator});
+  for (int64_t d = 1 - int64_t{kSize}; d < int64_t{kSize}; ++d) {
+    int64_t floor = d > 0 ? d * cheapestMissing_ : -d * cheapestExtra_;
+    gapFloor_[kSize + d] = static_cast<int32_t>(std::min<int64_t>(floor, kGapFloorMost));
+  }
   for (uint32_t j = 0; j <= wordLength_; ++j) rows_[0][j] = j == 0 ? 0 : rows_[0][j - 1] + extra_[j];
   rowLeast_[0] = 0;
   validRows_ = 0;
@@ -74,6 +81,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
   for (uint32_t p = 0; p < wordLength_; ++p) positions_[word_[p]] |= uint64_t{1} << p;
 
   cheapestAcross_ = INT32_MAX;
+  int32_t cheapestAcrossAfterFirst = INT32_MAX;
   const std::array<uint8_t, 256>& classes = BagClasses();
   classOf_ = classes.data();
   bagLength_ = 0;
@@ -88,7 +96,10 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     if (j > 0 && seen[wordChar]) continue;
     if (j > 0) seen[wordChar] = true;
     auto tryStandIn = [&](uint8_t c) {
-      if (classes[c] != classes[wordChar]) cheapestAcross_ = std::min(cheapestAcross_, Substitution(c, wordChar, j == 0));
+      if (classes[c] == classes[wordChar]) return;
+      int32_t cost = Substitution(c, wordChar, false);
+      cheapestAcrossAfterFirst = std::min(cheapestAcrossAfterFirst, cost);
+      cheapestAcross_ = std::min(cheapestAcross_, j == 0 ? Substitution(c, wordChar, true) : cost);
     };
     for (const char* p = kStandIns; *p != '\0'; ++p) tryStandIn(static_cast<uint8_t>(*p));
     // A letter with a key of its own on the layout has neighbours of its own;
@@ -99,6 +110,39 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
       tryStandIn(letter);
       tryStandIn(ToUpper(letter));
     }
+  }
+  MakeBagFloors(cheapestMissing_, cheapestExtra_, cheapestAcross_, &bagPerSurplus_, bagByLength_);
+  // Every alignment starts with the first bytes of both words: when they
+  // differ by more than case, its first edit, whichever it is, costs what
+  // the first letter adds on top of a cost of its kind.
+  MakeBagFloors(cheapestMissing_, cheapestExtraAfterFirst, cheapestAcrossAfterFirst, &firstPerSurplus_,
+                firstByLength_);
+  int32_t firstLetter = std::max(w.firstLetter, 0);
+  for (unsigned c = 0; c < 256; ++c) {
+    bool differs = c != word_[0] && ToLower(static_cast<uint8_t>(c)) != ToLower(word_[0]);
+    firstAdds_[c] = differs ? firstLetter : 0;
+  }
+}
+
+void EditCost::MakeBagFloors(int32_t cheapestMissing, int32_t cheapestExtra, int32_t cheapestAcross,
+                             int64_t* perSurplus, int64_t byLength[kSize]) const {
+  // Of a candidate whose surplus is s (at least its length beyond the
+  // word's, d), the word's shortage is s - d. Each byte in surplus goes by a
+  // missing byte or a substitution across classes, each byte short by an
+  // extra byte or such a substitution; one substitution can serve one of
+  // each, saving S = min(0, across - missing - extra) on such a pair. The
+  // floor s * missing + (s - d) * extra + min(s, s - d) * S is thus
+  // s * (missing + extra + S), less d * (extra + S) when d >= 0 (the pairs
+  // are s - d) or d * extra when d < 0 (the pairs are s). Costs below zero
+  // would void it, so they count as nothing.
+  int64_t missing = cheapestMissing > 0 ? cheapestMissing : 0;
+  int64_t extra = cheapestExtra > 0 ? cheapestExtra : 0;
+  int64_t across = cheapestAcross > 0 ? cheapestAcross : 0;
+  int64_t saved = std::min<int64_t>(across - missing - extra, 0);
+  *perSurplus = missing + extra + saved;
+  for (uint32_t n = 0; n < kSize; ++n) {
+    int64_t beyond = int64_t{n} - int64_t{wordLength_};
+    byLength[n] = beyond >= 0 ? -beyond * (extra + saved) : -beyond * extra;
   }
 }
 
@@ -138,18 +182,62 @@ int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLette
 const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   int32_t* row = substitutions_[candidateChar];
   for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
+  // A candidate byte other than the NUL is never the byte before the first.
+  missing_[candidateChar][0] = Missing(candidateChar, 0, false);
+  missing_[candidateChar][1] = Missing(candidateChar, candidateChar, false);
   substitutionsMade_[candidateChar] = true;
   return row;
+}
+
+bool EditCost::KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const {
+  const uint32_t m = wordLength_;
+  // Every alignment passes through row keep at some column j, then turns the
+  // candidate's last length - keep bytes into the word's last m - j: at least
+  // the length floor of the difference.
+  const int32_t* gap = gapFloor_ + kSize + (length - keep) - m;
+  const int32_t* row = rows_[keep];
+  // The column after which as many bytes follow in both words, or the
+  // nearest: when the floor through it is within the bound, as it mostly is
+  // for a candidate that is no worse, the others need no look.
+  uint32_t even = length - keep < m ? m - (length - keep) : 0;
+  if (row[even] + gap[even] <= bound) return false;
+  // Two at a time, in two chains: the loop is short and run for most
+  // candidates that reach the table.
+  int32_t least = row[0] + gap[0];
+  int32_t other = least;
+  uint32_t j = 1;
+  for (; j + 1 <= m; j += 2) {
+    least = std::min(least, row[j] + gap[j]);
+    other = std::min(other, row[j + 1] + gap[j + 1]);
+  }
+  if (j <= m) least = std::min(least, row[j] + gap[j]);
+  least = std::min(least, other);
+  // ... or steps over it by a swap of the candidate's bytes keep - 1 and
+  // keep, from row keep - 1 at column j - 2 to row keep + 1 at column j.
+  uint8_t c = t[keep];
+  uint8_t before = t[keep - 1];
+  uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+  for (; swaps != 0; swaps &= swaps - 1) {
+    auto k = static_cast<uint32_t>(std::countr_zero(swaps));
+    int64_t swap = rows_[keep - 1][k - 2] + weights_.transposition + (k == 2 ? weights_.firstLetter : 0);
+    least = static_cast<int32_t>(std::min<int64_t>(least, swap + gap[k - 1]));
+  }
+  return least > bound;
 }
 
 int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
   const UsageWeights& w = weights_;
+  // Rows kept from the candidates before may rule this one out at once.
+  if (keep >= 1 && keep < length && KeptRowsRuleOut(t, keep, length, bound)) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
   for (uint32_t i = keep + 1; i <= length; ++i) {
     uint8_t c = t[i - 1];
     uint8_t before = i >= 2 ? t[i - 2] : 0;
     const int32_t* sub = SubstitutionsOf(c);
-    int32_t missing = Missing(c, before, i == 1);
+    int32_t missing = missing_[c][c == before ? 1 : 0] + (i == 1 ? w.firstLetter : 0);
     int32_t* row = rows_[i];
     const int32_t* up = rows_[i - 1];
     row[0] = up[0] + missing;

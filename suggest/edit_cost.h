@@ -39,9 +39,9 @@ class EditCost {
     TrimBag(std::min(shared, length));
     // The length alone, the rows kept, or the bytes' classes may already
     // rule the candidate out.
-    if (LengthFloor(length) > bound ||
+    if (gapFloor_[kSize + length - wordLength_] > bound ||
         (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
-        BagFloor(t, length) > bound) {
+        BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound) {
       validRows_ = keep;
       return kEditCostAbove;
     }
@@ -49,10 +49,10 @@ class EditCost {
   }
 
   // A floor under the cost of any candidate of this length: every byte one
-  // word has beyond the other is at least one cheap edit.
+  // word has beyond the other is at least one cheap edit. A length beyond
+  // kSize - 1 counts as that, as Cost cuts it.
   int64_t LengthFloor(uint32_t length) const {
-    return length > wordLength_ ? int64_t{length - wordLength_} * cheapestMissing_
-                                : int64_t{wordLength_ - length} * cheapestExtra_;
+    return gapFloor_[kSize + (length < kSize ? length : kSize - 1) - wordLength_];
   }
 
   // Passes over a candidate without weighing it, keeping the rows that the
@@ -73,6 +73,9 @@ class EditCost {
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // Cost past the floors: the rows after the first keep, up to length.
   int32_t CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
+  // Whether a floor under the cost from the rows of the first keep bytes
+  // (1 <= keep < length), valid from the last candidate, exceeds bound.
+  bool KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const;
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
   void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }
@@ -96,23 +99,25 @@ class EditCost {
     bagLength_ = length;
     bagKept_ = length;
     // The candidate's surplus (its bytes the word's bag lacks) is at least
-    // its length beyond the word's; the word's shortage is the surplus less
-    // that difference. Each byte in surplus goes by a missing byte or a
-    // substitution across classes, each byte short by an extra byte or such
-    // a substitution; one substitution can serve one of each. The floor grows
-    // with the surplus. Costs below zero would void it, so they count as
-    // nothing.
-    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    // its length beyond the word's (see MakeBagFloors for the floor).
     int64_t surplus = surplus_[length];
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
     if (surplus < beyond) surplus = beyond;
-    int64_t shortage = surplus - beyond;
-    int64_t missing = cheapestMissing_ > 0 ? cheapestMissing_ : 0;
-    int64_t extra = cheapestExtra_ > 0 ? cheapestExtra_ : 0;
-    int64_t across = cheapestAcross_ > 0 ? cheapestAcross_ : 0;
-    int64_t pairs = surplus < shortage ? surplus : shortage;
-    int64_t saved = across - missing - extra;
-    return surplus * missing + shortage * extra + pairs * (saved < 0 ? saved : 0);
+    return surplus * bagPerSurplus_ + bagByLength_[length];
   }
+  // After BagFloor for the same candidate: the floor without what the first
+  // letter adds to a cost, plus that addition when the candidate's first
+  // byte differs from the word's by more than case. Asked only of the few
+  // candidates that pass the other floors.
+  int64_t FirstLetterFloor(const uint8_t* candidate, uint32_t length) const {
+    int64_t surplus = surplus_[length];
+    int64_t beyond = int64_t{length} - int64_t{wordLength_};
+    if (surplus < beyond) surplus = beyond;
+    return surplus * firstPerSurplus_ + firstByLength_[length] + firstAdds_[length > 0 ? candidate[0] : 0];
+  }
+  // The bag floor's terms for these cheapest costs (see BagFloor).
+  void MakeBagFloors(int32_t cheapestMissing, int32_t cheapestExtra, int32_t cheapestAcross, int64_t* perSurplus,
+                     int64_t byLength[kSize]) const;
 
   UsageWeights weights_{};
   const KeyboardLayout* keyboard_ = nullptr;
@@ -121,6 +126,14 @@ class EditCost {
   int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra
   int32_t cheapestExtra_ = 0;
   int32_t cheapestMissing_ = 0;
+  // gapFloor_[kSize + d]: the least cost of turning a text into one d bytes
+  // shorter (d below zero: longer), |d| < kSize, by one cheap edit per byte.
+  // Made in Begin: read for every candidate, it takes no branch on which
+  // text is the longer.
+  // Capped, so that a row's cost plus a floor stays in 32 bits: a lower
+  // floor is still one.
+  static constexpr int32_t kGapFloorMost = 1 << 28;
+  int32_t gapFloor_[2 * kSize] = {};
   // rows_[i][j]: the cost of the candidate's first i bytes against the word's
   // first j; rows 0 to validRows_ hold the previous candidate's.
   // Not zeroed when made (80 KB with the substitutions, for every suggestion
@@ -132,6 +145,10 @@ class EditCost {
   // word, made when the byte is first met.
   int32_t substitutions_[256][kSize];
   bool substitutionsMade_[256] = {};
+  // Made with the substitutions: the cost of a candidate byte that the word
+  // lacks, [1] when it repeats the byte before it, without what the first
+  // letter adds.
+  int32_t missing_[256][2];
   // Bit p of positions_[c] is set when the word's byte p is c: where a swap
   // of two candidate bytes can meet the word, found for a whole row at once.
   uint64_t positions_[256] = {};
@@ -152,4 +169,14 @@ class EditCost {
   uint32_t bagLength_ = 0;
   uint32_t bagKept_ = 0;  // the bag's bytes that every candidate since shared
   int32_t cheapestAcross_ = 0;  // the cheapest substitution across classes
+  // The bag floor of a candidate of length n with surplus s is
+  // s * bagPerSurplus_ + bagByLength_[n].
+  int64_t bagPerSurplus_ = 0;
+  int64_t bagByLength_[kSize] = {};
+  // The same without what the first letter adds to a cost, and that addition
+  // by the candidate's first byte (0 where it is the word's, or differs in
+  // case only): the floor is at least the sum.
+  int64_t firstPerSurplus_ = 0;
+  int64_t firstByLength_[kSize] = {};
+  int32_t firstAdds_[256] = {};
 };

@@ -20,6 +20,22 @@ int16_t Credit(uint8_t s, uint8_t t) {
   return static_cast<int16_t>(IsLetter(s) && IsLetter(t) ? LetterPairCredit(bs, bt) : 0);
 }
 
+// A phonetic code of at most three letters as it is built, packed first
+// letter lowest: a key's code is never longer than its three bytes.
+struct PackedCode {
+  uint32_t letters = 0;
+  uint32_t count = 0;
+  uint8_t last = 0;
+
+  // Takes the letter a byte gives (PhoneticLetter), dropping a 0 and a repeat.
+  void Add(uint8_t letter) {
+    if (letter == 0 || letter == last) return;
+    letters |= uint32_t{letter} << (8 * count);
+    ++count;
+    last = letter;
+  }
+};
+
 }  // namespace
 
 void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool phonetic) {
@@ -29,6 +45,11 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
   typographical_ = typographical;
   phonetic_ = phonetic;
   phoneticCode(prefix_, prefixCode_, sizeof prefixCode_);
+  prefixLetters_ = 0;
+  for (uint32_t k = 0; prefixCode_[k] != '\0'; ++k) prefixLetters_ |= uint32_t{static_cast<uint8_t>(prefixCode_[k])} << (8 * k);
+  if (phonetic_) {
+    for (unsigned t = 0; t < 256; ++t) lastLetter_[t] = PhoneticLetter(static_cast<unsigned char>(t), '\0', false);
+  }
   if (!fullPrefix_ || !typographical_) return;
   for (int i = 0; i < 3; ++i) {
     auto s = static_cast<uint8_t>(prefix_[i]);
@@ -51,11 +72,6 @@ bool KeyGate::Wanted(const char* key) const {
   }
   if (typographical_ && typoScore(prefix_, key) >= threshold_) return true;
   return SoundsWanted(key);
-}
-
-bool KeyGate::SoundsFromTheStart(uint8_t first, uint8_t second) const {
-  unsigned char letter = FirstPhoneticLetter(first, second);
-  return letter == 0 || letter == static_cast<unsigned char>(prefixCode_[0]);
 }
 
 bool KeyGate::SoundsWanted(const char* key) const {
@@ -101,6 +117,12 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
   int first = 0;                   // the first position's credit, before such a step
   bool hopeless = false;           // no third byte brings the run's keys to the threshold
   bool maySound = false;           // the phonetic measure may want some key of the run
+  // With a threshold above 0 the phonetic measure wants only keys with the
+  // prefix's code: the run's code so far, from its first byte and, unless
+  // the third byte plays a part in it, its second.
+  const bool byCode = phonetic_ && threshold_ > 0;
+  PackedCode runCode;
+  bool secondByThird = false;  // the second byte's letter depends on the third
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t key = keys[i];
     if (key >> 8 != pair) {
@@ -132,9 +154,18 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
       int best = fixed + (third == credit_[2] ? mostCredit_[2] : third == credit_[1] ? mostCredit_[1] : 0);
       if (secondLooksAhead) best = std::max(best, first + 120);
       // The phonetic measure may still want a key the typing errors do not,
-      // unless the first letter of the run's code, which its first two
-      // bytes decide, already differs from the prefix's.
-      maySound = phonetic_ && (threshold_ <= 0 || SoundsFromTheStart(t0, t1));
+      // unless the letters of the run's code that its first two bytes
+      // decide already differ from the prefix's.
+      maySound = phonetic_;
+      if (byCode) {
+        runCode = PackedCode{};
+        runCode.Add(PhoneticLetter(t0, t1, true));
+        secondByThird = PhoneticLetterLooksAhead(t1);
+        if (!secondByThird) runCode.Add(PhoneticLetter(t1, '\0', false));
+        // The third byte can only add a letter to the run's.
+        uint32_t decided = (uint32_t{1} << (8 * runCode.count)) - 1;
+        maySound = (prefixLetters_ & decided) == runCode.letters;
+      }
       hopeless = best < least && !maySound;
     }
     auto t2 = static_cast<uint8_t>(key);
@@ -152,7 +183,14 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
       wanted[i] = 1;
     } else if (maySound) {
       char text[4] = {static_cast<char>(key >> 16), static_cast<char>(key >> 8), static_cast<char>(key), '\0'};
-      wanted[i] = SoundsWanted(text) ? 1 : 0;
+      if (byCode) {
+        PackedCode code = runCode;
+        if (secondByThird) code.Add(PhoneticLetter(static_cast<uint8_t>(key >> 8), t2, false));
+        code.Add(lastLetter_[t2]);
+        wanted[i] = code.letters == prefixLetters_ && phoneticScore(prefix_, text) >= threshold_ ? 1 : 0;
+      } else {
+        wanted[i] = SoundsWanted(text) ? 1 : 0;
+      }
     }
   }
 }

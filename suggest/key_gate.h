@@ -27,14 +27,15 @@ class KeyGate {
 
   // Whether the phonetic measure, when asked for, wants the key.
   bool SoundsWanted(const char* key) const;
-  // Whether a key that begins with these two bytes may have the prefix's
-  // phonetic code, judged by the code's first letter.
-  bool SoundsFromTheStart(uint8_t first, uint8_t second) const;
 
   // The code of three bytes is never longer than three bytes.
   static constexpr uint32_t kCodeSize = 4;
   char prefix_[4] = {};
   char prefixCode_[kCodeSize] = {};
+  uint32_t prefixLetters_ = 0;  // the same code packed, first letter lowest
+  // With the phonetic measure: the code letter of each byte as a key's third
+  // (PhoneticLetter).
+  uint8_t lastLetter_[256] = {};
   uint8_t prefixBase_[3] = {};  // the base letters of the prefix's bytes
   bool fullPrefix_ = false;     // the word has at least three bytes
   int threshold_ = 0;

@@ -41,7 +41,13 @@ constexpr std::array<uint8_t, 256> BuildLetterCode() {
   return table;
 }
 
-constexpr std::array<uint8_t, 256> kLetterCode = BuildLetterCode();
+}  // namespace
+
+constexpr std::array<uint8_t, 256> phonetic_internal::kLetterCode = BuildLetterCode();
+
+namespace {
+
+using phonetic_internal::kLetterCode;
 
 static_assert(kLetterCode['e'] == 'a' && kLetterCode['E'] == 'e');
 static_assert(kLetterCode['h'] == 0 && kLetterCode['W'] == 0 && kLetterCode['y'] == 0);
@@ -68,7 +74,48 @@ constexpr std::array<bool, 256> BuildStartsRule() {
   return table;
 }
 
-constexpr std::array<bool, 256> kStartsRule = BuildStartsRule();
+}  // namespace
+
+constexpr std::array<bool, 256> phonetic_internal::kStartsRule = BuildStartsRule();
+
+namespace {
+
+using phonetic_internal::kStartsRule;
+
+// Every rule joins two lower-case letters: the code of each such pair, by
+// (first - 'a') * 26 + second - 'a', 0 where no rule joins them.
+constexpr std::array<uint8_t, 26 * 26> BuildRuleCodes() {
+  std::array<uint8_t, 26 * 26> table{};
+  for (const PhoneticRule& rule : kRules) {
+    table[(rule.first - 'a') * 26 + (rule.second - 'a')] = kLetterCode[rule.soundsLike];
+  }
+  return table;
+}
+
+constexpr std::array<uint8_t, 26 * 26> kRuleCodes = BuildRuleCodes();
+
+static_assert([] {
+  for (const PhoneticRule& rule : kRules) {
+    if (rule.first < 'a' || rule.first > 'z' || rule.second < 'a' || rule.second > 'z') return false;
+  }
+  return true;
+}());
+
+unsigned char RuleCode(unsigned char first, unsigned char second) {
+  if (!kStartsRule[first]) return 0;  // most bytes are turned away at once
+  // first starts a rule, so it is a lower-case letter.
+  if (second < 'a' || second > 'z') return 0;
+  return kRuleCodes[(first - 'a') * 26 + (second - 'a')];
+}
+
+// What PhoneticLetter answers, inline for the cursor.
+unsigned char LetterAt(unsigned char byte, unsigned char next, bool atStart) {
+  unsigned char code = RuleCode(byte, next);
+  if (code != 0) return code;
+  code = kLetterCode[byte];
+  // A vowel counts only as the first character of the word.
+  return code == 'a' && !atStart ? 0 : code;
+}
 
 // Yields the phonetic code of a word one character at a time, so that two
 // codes can be compared without a buffer and words of any length stay safe.
@@ -76,20 +123,12 @@ class PhoneticCursor {
  public:
   explicit PhoneticCursor(const char* word) : word_(reinterpret_cast<const unsigned char*>(word)) {}
 
-  // The bytes of the word read so far.
-  uint64_t Consumed() const { return position_; }
-
   // The next character of the code, or 0 at its end.
   unsigned char Next() {
     while (word_[position_] != '\0') {
       uint64_t here = position_++;
       // word_[here] is not the NUL, so word_[here + 1] is still in the word.
-      unsigned char code = RuleCode(word_[here], word_[here + 1]);
-      if (code == 0) {
-        code = kLetterCode[word_[here]];
-        // A vowel counts only as the first character of the word.
-        if (code == 'a' && here != 0) continue;
-      }
+      unsigned char code = LetterAt(word_[here], word_[here + 1], here == 0);
       if (code == 0 || code == last_) continue;
       last_ = code;
       return code;
@@ -98,14 +137,6 @@ class PhoneticCursor {
   }
 
  private:
-  static unsigned char RuleCode(unsigned char first, unsigned char second) {
-    if (!kStartsRule[first]) return 0;  // most bytes are turned away at once
-    for (const PhoneticRule& rule : kRules) {
-      if (rule.first == first && rule.second == second) return kLetterCode[rule.soundsLike];
-    }
-    return 0;
-  }
-
   const unsigned char* word_;
   uint64_t position_ = 0;
   unsigned char last_ = 0;  // the last character of the code so far, 0 before the first
@@ -138,11 +169,13 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size) {
 }
 
 unsigned char FirstPhoneticLetter(unsigned char first, unsigned char second) {
-  // The code of a word's first byte, rule or vowel, is its code's first letter.
-  const char pair[3] = {static_cast<char>(first), static_cast<char>(second), '\0'};
-  PhoneticCursor cursor(pair);
-  unsigned char code = cursor.Next();
-  return cursor.Consumed() == 1 ? code : 0;
+  // The code of a word's first byte, rule or vowel, is its code's first
+  // letter; a silent one leaves it to the bytes after it.
+  return LetterAt(first, second, true);
+}
+
+unsigned char phonetic_internal::LetterByRule(unsigned char byte, unsigned char next, bool atStart) {
+  return LetterAt(byte, next, atStart);
 }
 
 bool HasPhoneticCode(const char* word, const char* code) {

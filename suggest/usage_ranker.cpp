@@ -46,6 +46,7 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   weights_ = weights;
   cheapest_ = INT32_MAX;
   FoldModes(word, &foldAll_, &foldFirst_);
+  foldAny_ = foldAll_ || foldFirst_;
   char form[kWordBufferSize];
   uint32_t length = std::min<uint32_t>(StrLen(word), kWordBufferSize - 1);
   Fold(word, length, foldAll_, foldFirst_, form);

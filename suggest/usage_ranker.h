@@ -75,7 +75,8 @@ class UsageRanker {
   // In the header, so that a lexicon's walk has it inline for each of its
   // thousands of candidates.
   void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra) {
-    if (length == 0 || length >= talv_limits::kWordBufferSize) return;
+    // 1 to 63 bytes (a length of 0 wraps round).
+    if (length - 1 >= talv_limits::kWordBufferSize - 1) return;
     // Worth weighing only below the last kept candidate and within reach of
     // the cheapest one: budget_ follows both.
     int32_t fixed =
@@ -87,7 +88,7 @@ class UsageRanker {
       edits_.Pass(shared);
       return;
     }
-    if (foldAll_ || foldFirst_) {
+    if (foldAny_) {
       WeighFolded(candidate, length, shared, fixed, bound);
       return;
     }
@@ -107,6 +108,7 @@ class UsageRanker {
   EditCost edits_;
   bool foldAll_ = false;    // the word is in capitals: case plays no part
   bool foldFirst_ = false;  // the word is capitalised: its first letter's case plays no part
+  bool foldAny_ = false;    // either: one test for every candidate
   char word_[talv_limits::kWordBufferSize] = {};
   char wordCode_[talv_limits::kWordBufferSize] = {};
   int32_t cheapest_ = INT32_MAX;

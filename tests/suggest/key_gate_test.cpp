@@ -37,36 +37,49 @@ TEST(KeyGate, WantsARandomKeyFromTheDepthTheMeasureGives) {
 }
 
 // The walk asks about runs of packed keys; keys that share their first two
-// bytes are reckoned together.
+// bytes are reckoned together. The second alphabet is one of the letters of
+// the phonetic rules, which look at the byte after them, with vowels, silent
+// letters and the upper-case E, so that the run's code and each key's last
+// letter meet every case.
 TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
-  const std::string alphabet = "aeEths1'\xE9\xC9\xF0";
-  const std::size_t n = alphabet.size();
-  std::vector<uint32_t> keys;
-  for (char a : alphabet) {
-    for (char b : alphabet) {
-      for (char c : alphabet) {
-        keys.push_back(uint32_t{static_cast<uint8_t>(a)} << 16 | uint32_t{static_cast<uint8_t>(b)} << 8 |
-                       static_cast<uint8_t>(c));
+  const struct {
+    std::string alphabet;
+    std::vector<int16_t> depths;
+    std::vector<bool> phonetics;
+  } cases[] = {
+      {"aeEths1'\xE9\xC9\xF0", {0, 34, 60}, {false, true}},
+      {"cdgkpnehisE", {34, 60}, {true}},
+  };
+  for (const auto& c : cases) {
+    const std::string& alphabet = c.alphabet;
+    const std::size_t n = alphabet.size();
+    std::vector<uint32_t> keys;
+    for (char a : alphabet) {
+      for (char b : alphabet) {
+        for (char d : alphabet) {
+          keys.push_back(uint32_t{static_cast<uint8_t>(a)} << 16 | uint32_t{static_cast<uint8_t>(b)} << 8 |
+                         static_cast<uint8_t>(d));
+        }
       }
     }
-  }
-  std::sort(keys.begin(), keys.end());
-  std::vector<uint8_t> wanted(keys.size());
-  int failures = 0;
-  for (int16_t depth : {0, 34, 60}) {
-    for (bool phonetic : {false, true}) {
-      for (std::size_t p = 0; p < n * n * n && failures < 10; ++p) {
-        char prefix[4] = {alphabet[p % n], alphabet[p / n % n], alphabet[p / n / n], '\0'};
-        KeyGate gate;
-        gate.Begin(prefix, depth, true, phonetic);
-        KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-          char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8),
-                         static_cast<char>(keys[k]), '\0'};
-          bool expected = typoScore(prefix, key) >= 100 - depth ||
-                          (phonetic && phoneticScore(prefix, key) >= 100 - depth);
-          if ((wanted[k] != 0) != expected && ++failures <= 10) {
-            ADD_FAILURE() << '"' << prefix << "\" / \"" << key << "\" at depth " << depth;
+    std::sort(keys.begin(), keys.end());
+    std::vector<uint8_t> wanted(keys.size());
+    int failures = 0;
+    for (int16_t depth : c.depths) {
+      for (bool phonetic : c.phonetics) {
+        for (std::size_t p = 0; p < n * n * n && failures < 10; ++p) {
+          char prefix[4] = {alphabet[p % n], alphabet[p / n % n], alphabet[p / n / n], '\0'};
+          KeyGate gate;
+          gate.Begin(prefix, depth, true, phonetic);
+          KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
+          for (std::size_t k = 0; k < keys.size(); ++k) {
+            char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8),
+                           static_cast<char>(keys[k]), '\0'};
+            bool expected = typoScore(prefix, key) >= 100 - depth ||
+                            (phonetic && phoneticScore(prefix, key) >= 100 - depth);
+            if ((wanted[k] != 0) != expected && ++failures <= 10) {
+              ADD_FAILURE() << '"' << prefix << "\" / \"" << key << "\" at depth " << depth;
+            }
           }
         }
       }

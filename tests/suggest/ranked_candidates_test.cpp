@@ -47,6 +47,30 @@ TEST(RankedCandidates, CheapestFirstAndNoTextTwice) {
   EXPECT_EQ(none.count(), 0);
 }
 
+// Texts are told apart however far they run alike: at their ends, past
+// eight bytes and up to the 63 kept.
+TEST(RankedCandidates, TellsTextsApartWhereverTheyDiffer) {
+  const std::string x63(63, 'x');
+  const struct {
+    std::string first;
+    std::string second;
+    bool same;
+  } cases[] = {
+      {"abcdefgh", "abcdefgh", true},    {"abcdefgh", "abcdefghi", false}, {"abcdefghi", "abcdefgh", false},
+      {"abcdefg", "abcdefgh", false},    {"abcdefghijklmnop", "abcdefghijklmnoq", false},
+      {x63, x63, true},                  {x63, x63 + "yz", true},          {x63, std::string(62, 'x') + "y", false},
+      {"separate words", "separate word", false},
+  };
+  for (const auto& c : cases) {
+    RankedCandidates set;
+    ASSERT_TRUE(set.Make(4));
+    set.Add(c.first.c_str(), 10);
+    set.Add(c.second.c_str(), 5);
+    EXPECT_EQ(set.count(), c.same ? 1 : 2) << c.first << " / " << c.second;
+    EXPECT_EQ(set[0].cost, 5) << c.first << " / " << c.second;
+  }
+}
+
 TEST(UsageScore, TheBestScoresAsBeforeAndTheRestFallAway) {
   UsageWeights weights{};
   weights.pointsPerScore = 30;
