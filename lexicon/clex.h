@@ -71,13 +71,16 @@ struct CLex {
   // been given to another file.
   PlatformFile file;
   uint8_t fileHeld;
-  // Without a budget, the data section read whole at the first segment load
-  // when it is small (clex_segment.cpp): wholeDataSize bytes from dataStart,
-  // fewer than the index describes when the file was cut short. wholeDataState
-  // is 0 until tried, 1 once read, 2 when segments are read one at a time.
+  // Without a budget, the data section read whole once a text has needed a
+  // few segments, when it is small (clex_segment.cpp): wholeDataSize bytes
+  // from dataStart, fewer than the index describes when the file was cut
+  // short. wholeDataState is 0 until tried, 1 once read, 2 when segments are
+  // read one at a time; singleReads counts the segments read one at a time
+  // before.
   uint8_t* wholeData;
   uint32_t wholeDataSize;
   uint8_t wholeDataState;
+  uint32_t singleReads;
   // The frequency section (clex_usage.cpp), when the file has a sound one:
   // where its run starts and runs lie in the file, and one bucket per index
   // entry for the one- and two-character words (0 at a segment's entry).

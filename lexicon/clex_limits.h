@@ -51,6 +51,15 @@ inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 inline constexpr uint32_t kJumpTableMinSegment = 128;
 inline constexpr uint32_t kMaxJumps = 2048;
 
+// Without a budget a loaded segment stays loaded, and a long text loads
+// thousands of them, each with a read of its own. Once a text has needed
+// kSegmentsReadAlone segments, a data section no larger than kWholeDataMost
+// bytes is read whole, in one read, and every later segment is copied from
+// there; a larger one is read a segment at a time. A check of a few words
+// reads no more than it needs.
+inline constexpr uint32_t kSegmentsReadAlone = 16;
+inline constexpr uint64_t kWholeDataMost = uint64_t{2} << 20;
+
 // The path kept in the record, the lexicon's name.
 inline constexpr std::size_t kPathBufferSize = talv_limits::kPathBufferSize;
 

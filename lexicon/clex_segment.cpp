@@ -150,12 +150,6 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
   segment->hasUsage = usage != nullptr ? 1 : 0;
 }
 
-// Without a budget a loaded segment stays loaded, and a long text loads
-// thousands of them, each with a read of its own. A data section no larger
-// than this is read whole at the first load instead, in one read, and every
-// segment is copied from there; a larger one is read a segment at a time.
-constexpr uint64_t kWholeDataLimit = uint64_t{2} << 20;
-
 // The bytes of the data section that the index describes.
 uint64_t DataExtent(const CLex* lex) {
   uint64_t extent = 0;
@@ -169,12 +163,13 @@ uint64_t DataExtent(const CLex* lex) {
 }
 
 // Reads the segment's bytes as PlatformReadAt would (the count read, or its
-// failure), from the whole data section when the lexicon holds it. A failed
+// failure), from the whole data section when the lexicon holds it (see
+// kSegmentsReadAlone). A failed
 // read of the whole section is this load's failure; the next load tries again.
 int64_t ReadSegmentBytes(CLex* lex, const CLexSegment* segment, uint8_t* bytes) {
-  if (lex->budget == 0 && lex->wholeDataState == 0) {
+  if (lex->budget == 0 && lex->wholeDataState == 0 && lex->singleReads >= clex_limits::kSegmentsReadAlone) {
     uint64_t extent = DataExtent(lex);
-    auto* whole = extent > 0 && extent <= kWholeDataLimit ? static_cast<uint8_t*>(PlatformAlloc(extent)) : nullptr;
+    auto* whole = extent > 0 && extent <= clex_limits::kWholeDataMost ? static_cast<uint8_t*>(PlatformAlloc(extent)) : nullptr;
     if (whole == nullptr) {
       lex->wholeDataState = 2;
     } else {
@@ -194,6 +189,7 @@ int64_t ReadSegmentBytes(CLex* lex, const CLexSegment* segment, uint8_t* bytes) 
     return segment->size;
   }
   // Beyond the end of a file cut short, this read reports it.
+  ++lex->singleReads;
   return PlatformReadAt(lex->file, bytes, segment->size, static_cast<int64_t>(lex->dataStart) + segment->offset);
 }
 

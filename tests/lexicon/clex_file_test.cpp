@@ -473,6 +473,74 @@ TEST(ClexLoadSeg, FileCutShortAfterOpenIsAReadError) {
   EXPECT_EQ(CLex_Find(lex.get(), WordOf("abc", 600).c_str(), true), kCLexFound);
 }
 
+// A lexicon of count segments of size bytes each, keys baa, bab, ...
+std::string ManySegments(uint32_t count, uint32_t size) {
+  std::string data;
+  std::vector<IndexRow> rows;
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string key = std::string("b") + static_cast<char>('a' + i / 26) + static_cast<char>('a' + i % 26);
+    rows.push_back({key, i * size, size});
+    data += SegmentOfSize(size);
+  }
+  return kMagic + Section(2, Be32(1)) + Section(4, IndexContents(rows)) + Section(5, data);
+}
+
+std::string KeyOf(const CLex* lex, uint32_t i) {
+  return std::string(reinterpret_cast<const char*>(lex->segments[i]->key), 3);
+}
+
+// Without a budget, the first segments a text needs are read one at a time
+// and the rest of the data section at once: every segment still holds its
+// own words, and a file cut short before that read fails only the segments
+// beyond the cut.
+TEST(ClexLoadSeg, ALongTextCopiesLaterSegmentsFromOneRead) {
+  constexpr uint32_t kAlone = clex_limits::kSegmentsReadAlone;
+  constexpr uint32_t kCount = kAlone + 24;
+  constexpr uint32_t kSize = 40;
+  for (bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut short" : "whole");
+    TempDir dir;
+    std::string path = dir.File("many.clx");
+    std::string bytes = ManySegments(kCount, kSize);
+    OpenedLexicon lex(path, bytes);
+    ASSERT_EQ(lex.result(), 0);
+    ASSERT_EQ(lex->count, kCount);
+    // The last two segments go from the file before the rest is read.
+    if (cut) WriteFile(path, bytes.substr(0, bytes.size() - 2 * kSize));
+    LogCapture log;
+    for (uint32_t i = 0; i < kCount; ++i) {
+      bool gone = cut && i >= kCount - 2;
+      std::string key = KeyOf(lex.get(), i);
+      EXPECT_EQ(CLex_Find(lex.get(), NthWord(key, 0).c_str(), true), gone ? ERR_BAD_FORMAT : kCLexFound) << i;
+      EXPECT_EQ(CLex_Find(lex.get(), WordOf(key, kSize).c_str(), true), gone ? ERR_BAD_FORMAT : kCLexFound) << i;
+      EXPECT_EQ(lex->wholeData != nullptr, i >= kAlone) << i;
+    }
+    EXPECT_EQ(log.Lines().size(), cut ? 4u : 0u);
+  }
+}
+
+// A failed read of the rest of the data section fails the load that made
+// it, and the next load reads again.
+TEST(ClexLoadSeg, AFailedReadOfTheRestIsTriedAgain) {
+  constexpr uint32_t kAlone = clex_limits::kSegmentsReadAlone;
+  TempDir dir;
+  OpenedLexicon lex(dir.File("many.clx"), ManySegments(kAlone + 4, 40));
+  ASSERT_EQ(lex.result(), 0);
+  for (uint32_t i = 0; i < kAlone; ++i) {
+    ASSERT_EQ(CLex_Find(lex.get(), WordOf(KeyOf(lex.get(), i), 40).c_str(), true), kCLexFound) << i;
+  }
+  LogCapture log;
+  PlatformFaultArm(PlatformOp::kRead, 1);
+  EXPECT_EQ(CLex_Find(lex.get(), WordOf(KeyOf(lex.get(), kAlone), 40).c_str(), true), ERR_BAD_FORMAT);
+  PlatformFaultClearAll();
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"loadSeg: read error"});
+  EXPECT_EQ(lex->wholeData, nullptr);
+  for (uint32_t i = kAlone; i < kAlone + 4; ++i) {
+    EXPECT_EQ(CLex_Find(lex.get(), WordOf(KeyOf(lex.get(), i), 40).c_str(), true), kCLexFound) << i;
+  }
+  EXPECT_NE(lex->wholeData, nullptr);
+}
+
 // The file opened by CLex_Open serves every segment load: loads open no file,
 // and a file renamed over the path later is not read with the old index.
 TEST(ClexLoadSeg, LoadsReadTheFileThatWasOpened) {

@@ -294,8 +294,7 @@ TEST(ClexJumpTable, LargeSegmentAnswersAsAScanFromTheStart) {
   // Without memory for the table the segment is scanned from its start.
   OpenedLexicon bare(dir.File("bare.clx"), f.Bytes());
   ASSERT_EQ(bare.result(), 0);
-  // The segment's bytes, the copy of the whole data section, then its table.
-  PlatformFaultArm(PlatformOp::kAlloc, 3);
+  PlatformFaultArm(PlatformOp::kAlloc, 2);  // the segment's bytes, then its table
   ASSERT_EQ(CLex_Find(bare.get(), "abc", true), kCLexFound);
   PlatformFaultClearAll();
   EXPECT_EQ(ClexJumpCount(bare->segments[ClexFindSegment(bare.get(), key)]), 0u);
