@@ -164,12 +164,14 @@ uint64_t DataExtent(const CLex* lex) {
 
 // Reads the segment's bytes as PlatformReadAt would (the count read, or its
 // failure), from the whole data section when the lexicon holds it (see
-// kSegmentsReadAlone). A failed
-// read of the whole section is this load's failure; the next load tries again.
+// kSegmentsReadAlone). A failed read of the whole section is this load's
+// failure; the next load tries again.
 int64_t ReadSegmentBytes(CLex* lex, const CLexSegment* segment, uint8_t* bytes) {
   if (lex->budget == 0 && lex->wholeDataState == 0 && lex->singleReads >= clex_limits::kSegmentsReadAlone) {
     uint64_t extent = DataExtent(lex);
-    auto* whole = extent > 0 && extent <= clex_limits::kWholeDataMost ? static_cast<uint8_t*>(PlatformAlloc(extent)) : nullptr;
+    auto* whole = extent > 0 && extent <= clex_limits::kWholeDataMost
+                      ? static_cast<uint8_t*>(PlatformAlloc(extent))
+                      : nullptr;
     if (whole == nullptr) {
       lex->wholeDataState = 2;
     } else {
@@ -188,7 +190,8 @@ int64_t ReadSegmentBytes(CLex* lex, const CLexSegment* segment, uint8_t* bytes) 
     std::memcpy(bytes, lex->wholeData + segment->offset, segment->size);
     return segment->size;
   }
-  // Beyond the end of a file cut short, this read reports it.
+  // One segment alone: before the whole section is read, or beyond the end
+  // of a file cut short, which this read then reports.
   ++lex->singleReads;
   return PlatformReadAt(lex->file, bytes, segment->size, static_cast<int64_t>(lex->dataStart) + segment->offset);
 }
