@@ -168,12 +168,6 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size) {
   return length;
 }
 
-unsigned char FirstPhoneticLetter(unsigned char first, unsigned char second) {
-  // The code of a word's first byte, rule or vowel, is its code's first
-  // letter; a silent one leaves it to the bytes after it.
-  return LetterAt(first, second, true);
-}
-
 unsigned char phonetic_internal::LetterByRule(unsigned char byte, unsigned char next, bool atStart) {
   return LetterAt(byte, next, atStart);
 }

@@ -17,11 +17,6 @@ uint32_t phoneticCode(const char* word, char* code, uint32_t size);
 // writes it); stops at the first character that differs.
 bool HasPhoneticCode(const char* word, const char* code);
 
-// The first letter of the phonetic code of every word that begins with the
-// bytes first and second (second may be the NUL), or 0 when it depends on
-// the bytes after them (first has no sound of its own).
-unsigned char FirstPhoneticLetter(unsigned char first, unsigned char second);
-
 // The code letter that a word's byte gives where it stands, before a repeat
 // of the letter before it is dropped: by a two-byte rule with the byte after
 // it (next, the NUL at the end of the word), else by its own letter code, a

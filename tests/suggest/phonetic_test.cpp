@@ -18,14 +18,16 @@ std::string CodeOf(const char* word) {
   return code;
 }
 
-// The first letter a word's first two bytes decide is the first letter of
-// the code of every word that begins with them, whatever follows.
+// The letter a word's first byte gives, with the byte after it, is the first
+// letter of the code of every word that begins with the two, whatever
+// follows; a first byte with no sound gives 0 and leaves it to the rest.
 TEST(PhoneticCode, TheFirstTwoBytesDecideTheFirstLetterOrSaySo) {
   const char thirds[] = {'\0', 'a', 'e', 'h', 'k', 's', 'n'};
   int decided = 0;
   for (int first = 1; first < 256; ++first) {
     for (int second = 0; second < 256; ++second) {
-      unsigned char letter = FirstPhoneticLetter(static_cast<unsigned char>(first), static_cast<unsigned char>(second));
+      unsigned char letter =
+          PhoneticLetter(static_cast<unsigned char>(first), static_cast<unsigned char>(second), true);
       if (letter == 0) continue;
       ++decided;
       for (char third : thirds) {
@@ -35,9 +37,9 @@ TEST(PhoneticCode, TheFirstTwoBytesDecideTheFirstLetterOrSaySo) {
     }
   }
   EXPECT_GT(decided, 0);
-  EXPECT_EQ(FirstPhoneticLetter('p', 'h'), static_cast<unsigned char>(CodeOf("ph")[0]));
-  EXPECT_EQ(FirstPhoneticLetter('h', 'a'), 0) << "h has no sound: what follows decides";
-  EXPECT_EQ(FirstPhoneticLetter('\0', 'a'), 0);
+  EXPECT_EQ(PhoneticLetter('p', 'h', true), static_cast<unsigned char>(CodeOf("ph")[0]));
+  EXPECT_EQ(PhoneticLetter('h', 'a', true), 0) << "h has no sound: what follows decides";
+  EXPECT_EQ(PhoneticLetter('\0', 'a', true), 0);
 }
 
 struct CodeCase {
