@@ -1,7 +1,6 @@
 // tirvak: the spelling checker's command line. It drives the plug-in
 // through the reference host, command by command, as a host application
 // does; see `tirvak --help`.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "tools/tirvak/commands.h"
 #include "tools/tirvak/lsp/server.h"
 #include "front/settings.h"
+#include "platform/process_heap.h"
 
 namespace {
 
@@ -150,12 +150,7 @@ bool ParseDepth(const std::string& text, int* depth) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A text reaches the plug-in in batches of 64 KB, and each batch's copies
-  // are made and freed again. Freed memory handed back to the system at once
-  // would come back page by page, each page faulted in anew: a fifth of the
-  // time of a long list went to that. The heap keeps what it frees, up to
-  // 8 MB; what a run holds at its peak stays the same.
-  mallopt(M_TRIM_THRESHOLD, 8 << 20);
+  PlatformTuneProcessHeap();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 2 && args[0] == "compile" && (args[1] == "-h" || args[1] == "--help")) {
     std::fputs(kCompileUsage, stdout);
