@@ -31,15 +31,15 @@ void PlatformTuneProcessHeap() {
   // mappings of their own.
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(4 * kGrowth));
   mallopt(M_TOP_PAD, static_cast<int>(kGrowth));
+  // The heap is set up first: its first block brings its own tables.
+  heapFiller = std::malloc(1);
+  std::free(heapFiller);
   // A block kept for good fills the heap from the start of its free top up
   // to a large-page boundary, and makes it grow: what comes after the block
   // lies in the new part, whose pages nothing has touched yet (the heap
   // writes only the header of its free top, just before the boundary), so
   // that the system can give them as large pages from the first fault. The
   // block's own pages are never touched.
-  // The heap is set up first: its first block brings its own tables.
-  heapFiller = std::malloc(1);
-  std::free(heapFiller);
   auto* brk = static_cast<char*>(sbrk(0));
   if (brk == reinterpret_cast<char*>(-1)) return;
   const std::size_t top = mallinfo2().keepcost;  // the free top's size
