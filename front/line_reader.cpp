@@ -23,6 +23,12 @@ bool LineReader::open(const std::string& path, std::string* error) {
     *error = "cannot read " + path + ": " + std::strerror(errno);
     return false;
   }
+  // A file is read 64 KB at a time rather than 4 KB: each read is a call
+  // into the system. Standard input gets its buffer in main, before any use.
+  if (ownsFile_) {
+    readBuffer_ = std::make_unique_for_overwrite<char[]>(kReadSize);
+    std::setvbuf(file_, readBuffer_.get(), _IOFBF, kReadSize);
+  }
   return true;
 }
 

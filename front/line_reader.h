@@ -4,12 +4,16 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tirvak_front {
 
 class LineReader {
  public:
+  // How much a read of the file asks for at a time.
+  static constexpr std::size_t kReadSize = 64 * 1024;
+
   LineReader() = default;
   ~LineReader();
   LineReader(const LineReader&) = delete;
@@ -29,6 +33,7 @@ class LineReader {
  private:
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
+  std::unique_ptr<char[]> readBuffer_;  // a file's own, from before its first read
   bool first_ = true;
   bool byteOrderMark_ = false;
   char* buffer_ = nullptr;

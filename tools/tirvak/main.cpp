@@ -15,6 +15,7 @@
 #include "front/locations.h"
 #include "tools/tirvak/commands.h"
 #include "tools/tirvak/lsp/server.h"
+#include "front/line_reader.h"
 #include "front/settings.h"
 #include "platform/process_heap.h"
 
@@ -151,6 +152,12 @@ bool ParseDepth(const std::string& text, int* depth) {
 
 int main(int argc, char** argv) {
   PlatformTuneProcessHeap();
+  // Standard input is read 64 KB at a time, as files are; a read returns
+  // what has come, so pipe mode still answers line by line.
+  // The buffer lives as long as the program (the C library takes the size
+  // only with a buffer of one's own).
+  static char* const stdinBuffer = static_cast<char*>(std::malloc(tirvak_front::LineReader::kReadSize));
+  if (stdinBuffer != nullptr) std::setvbuf(stdin, stdinBuffer, _IOFBF, tirvak_front::LineReader::kReadSize);
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() >= 2 && args[0] == "compile" && (args[1] == "-h" || args[1] == "--help")) {
     std::fputs(kCompileUsage, stdout);
