@@ -108,26 +108,62 @@ int ByteOf(char32_t cp) {
 
 }  // namespace
 
+namespace {
+
+// Appends the engine text of utf8 to out; displaced(character) is told the
+// UTF-8 of each character that a placeholder stands for, in order.
+template <class Displaced>
+void AppendEngineText(std::string_view utf8, std::string* out, Displaced&& displaced) {
+  // The code point decoded last and its byte: a text repeats the few
+  // characters it has beyond ASCII (a table's rules, its quotes). Code
+  // point 0, plain ASCII, never comes this way.
+  char32_t lastCp = 0;
+  int lastByte = -1;
+  for (std::size_t i = 0; i < utf8.size();) {
+    // A run of plain ASCII is its own engine text: copied whole rather
+    // than byte by byte.
+    std::size_t run = i;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 && utf8[run] != kPlaceholder) ++run;
+    if (run > i) {
+      out->append(utf8.data() + i, run - i);
+      i = run;
+      if (i == utf8.size()) break;
+    }
+    char32_t cp = 0;
+    bool ok = false;
+    const std::size_t length = DecodeUtf8(utf8, i, &cp, &ok);
+    int byte = -1;
+    if (ok) {
+      if (cp != lastCp) {
+        lastCp = cp;
+        lastByte = ByteOf(cp);
+      }
+      byte = lastByte;
+    }
+    if (byte >= 0) {
+      out->push_back(static_cast<char>(byte));
+    } else {
+      out->push_back(kPlaceholder);
+      displaced(utf8.substr(i, length));
+    }
+    i += length;
+  }
+}
+
+}  // namespace
+
 EngineText ToEngineText(std::string_view utf8, bool withPositions) {
   EngineText text;
   text.bytes.reserve(utf8.size());
-  if (withPositions) {
-    text.charIndex.reserve(utf8.size() + 1);
-    text.byteOffset.reserve(utf8.size() + 1);
+  if (!withPositions) {
+    AppendEngineText(utf8, &text.bytes,
+                     [&text](std::string_view character) { text.displaced.emplace_back(character); });
+    return text;
   }
+  text.charIndex.reserve(utf8.size() + 1);
+  text.byteOffset.reserve(utf8.size() + 1);
   uint32_t character = 0;
   for (std::size_t i = 0; i < utf8.size(); ++character) {
-    if (!withPositions) {
-      // A run of plain ASCII is its own engine text: copied whole rather
-      // than byte by byte.
-      std::size_t run = i;
-      while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80 && utf8[run] != kPlaceholder) ++run;
-      if (run > i) {
-        text.bytes.append(utf8.data() + i, run - i);
-        i = run;
-        if (i == utf8.size()) break;
-      }
-    }
     auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = 1;
     int byte = lead;
@@ -144,17 +180,17 @@ EngineText ToEngineText(std::string_view utf8, bool withPositions) {
       text.bytes.push_back(kPlaceholder);
       text.displaced.emplace_back(utf8.substr(i, length));
     }
-    if (withPositions) {
-      text.charIndex.push_back(character);
-      text.byteOffset.push_back(static_cast<uint32_t>(i));
-    }
+    text.charIndex.push_back(character);
+    text.byteOffset.push_back(static_cast<uint32_t>(i));
     i += length;
   }
-  if (withPositions) {
-    text.charIndex.push_back(character);
-    text.byteOffset.push_back(static_cast<uint32_t>(utf8.size()));
-  }
+  text.charIndex.push_back(character);
+  text.byteOffset.push_back(static_cast<uint32_t>(utf8.size()));
   return text;
+}
+
+void AppendEngineBytes(std::string_view utf8, std::string* out) {
+  AppendEngineText(utf8, out, [](std::string_view) {});
 }
 
 std::string FromEngineText(std::string_view cp1252, const std::vector<std::string>& displaced) {

@@ -30,6 +30,11 @@ struct EngineText {
 // and byteOffset stay empty.
 EngineText ToEngineText(std::string_view utf8, bool withPositions = true);
 
+// The engine bytes of UTF-8 (any bytes) appended to out, as ToEngineText
+// makes them, without positions or displaced characters: for a reader that
+// needs only the words, which never hold a placeholder.
+void AppendEngineBytes(std::string_view utf8, std::string* out);
+
 // Converts engine text back to UTF-8, putting back the displaced characters
 // for its placeholders in order.
 std::string FromEngineText(std::string_view cp1252, const std::vector<std::string>& displaced);

@@ -40,10 +40,19 @@ struct TextLines {
   // line back (a list needs only the words). A line of plain ASCII, by far
   // the most common, is its own engine text.
   void append(std::string_view line, std::string* out, tirvak_front::LineForm* form) {
-    if (encoding.isDefault() && IsAscii(line) && !filter.mayChange(line)) {
-      *form = tirvak_front::LineForm::kUtf8;
-      out->append(line);
-      return;
+    if (encoding.isDefault()) {
+      // The filter of plain text looks only at ASCII marks, the same in
+      // the line and in its engine text.
+      const bool ascii = IsAscii(line);
+      if ((ascii || tirvak_front::IsValidUtf8(line)) && !filter.mayChange(line)) {
+        *form = tirvak_front::LineForm::kUtf8;
+        if (ascii) {
+          out->append(line);
+        } else {
+          tirvak_front::AppendEngineBytes(line, out);
+        }
+        return;
+      }
     }
     *out += decode(line, /*withPositions=*/false, form).bytes;
   }
