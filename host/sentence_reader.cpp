@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "host/checked_text.h"
 
 namespace {
@@ -121,6 +125,40 @@ int32_t FindSeparator(const unsigned char* bytes, int32_t from, int32_t end) {
   return at;
 }
 
+// The bytes after which alone a sentence can end: line breaks and end marks.
+constexpr auto kBreakOrEndMark = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) {
+    table[byte] = kClassOf[byte] == kSentenceLineBreak || kClassOf[byte] == kSentenceEndMark;
+  }
+  return table;
+}();
+
+// The offset of the first line break or end mark in bytes[from, end), or
+// end. Such bytes are rare in a text (one in forty or so): sixteen bytes at
+// a time are compared with all five.
+int32_t FindBreakOrEndMark(const unsigned char* bytes, int32_t from, int32_t end) {
+  int32_t at = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i period = _mm_set1_epi8('.');
+  const __m128i question = _mm_set1_epi8('?');
+  const __m128i exclamation = _mm_set1_epi8('!');
+  while (end - at >= 16) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(sixteen, cr), _mm_cmpeq_epi8(sixteen, lf));
+    const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(sixteen, period), _mm_cmpeq_epi8(sixteen, question)),
+                                       _mm_cmpeq_epi8(sixteen, exclamation));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(breaks, marks)));
+    if (found != 0) return at + std::countr_zero(found);
+    at += 16;
+  }
+#endif
+  while (at < end && !kBreakOrEndMark[bytes[at]]) ++at;
+  return at;
+}
+
 // The reader's state after the bytes [from, to) read from state 0.
 uint8_t StateAfter(const unsigned char* bytes, int32_t from, int32_t to) {
   uint8_t state = 0;
@@ -136,23 +174,23 @@ int32_t SentenceLength(const unsigned char* from, int32_t available, int32_t max
   // The table, run byte by byte from state 0, ends a sentence only at a
   // blank or line break: at every line break, and at a blank that follows
   // an end mark (or an end mark and closers) after a word. A blank that does
-  // not end the sentence puts the reader back in state 0. So the reader goes
-  // from separator to separator, and runs the table over the bytes since the
-  // last one only when they end in an end mark or closer.
+  // not end the sentence puts the reader back in state 0. So the reader
+  // looks only at line breaks and end marks, and runs the table over the
+  // token (the bytes between two separators) of each end mark.
   const int32_t limit = available < max ? available : max;
-  int32_t tokenStart = 0;
+  int32_t at = 0;
   for (;;) {
-    const int32_t at = FindSeparator(from, tokenStart, limit);
+    at = FindBreakOrEndMark(from, at, limit);
     if (at == limit) return limit;
     if (sentenceClass(from[at]) == kSentenceLineBreak) return at + 1;
-    if (at > tokenStart) {
-      const SentenceClass last = sentenceClass(from[at - 1]);
-      if (last == kSentenceEndMark || last == kSentenceCloser) {
-        const uint8_t state = StateAfter(from, tokenStart, at);
-        if (state == kAfterEndMark || state == kAfterEndMarkAndCloser) return at + 1;
-      }
-    }
-    tokenStart = at + 1;
+    int32_t tokenStart = at;
+    while (tokenStart > 0 && !IsSeparatorByte(from[tokenStart - 1])) --tokenStart;
+    const int32_t tokenEnd = FindSeparator(from, at + 1, limit);
+    if (tokenEnd == limit) return limit;
+    if (sentenceClass(from[tokenEnd]) == kSentenceLineBreak) return tokenEnd + 1;
+    const uint8_t state = StateAfter(from, tokenStart, tokenEnd);
+    if (state == kAfterEndMark || state == kAfterEndMarkAndCloser) return tokenEnd + 1;
+    at = tokenEnd + 1;
   }
 }
 
