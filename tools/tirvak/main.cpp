@@ -152,10 +152,10 @@ bool ParseDepth(const std::string& text, int* depth) {
 
 int main(int argc, char** argv) {
   PlatformTuneProcessHeap();
-  // Standard input is read 64 KB at a time, as files are; a read returns
-  // what has come, so pipe mode still answers line by line.
-  // The buffer lives as long as the program (the C library takes the size
-  // only with a buffer of one's own).
+  // Standard input is read 64 KB at a time, as files are, into a buffer that
+  // lives as long as the program (the C library takes the size only with a
+  // buffer of one's own). A read returns what has come: pipe mode still
+  // answers line by line.
   static char* const stdinBuffer = static_cast<char*>(std::malloc(tirvak_front::LineReader::kReadSize));
   if (stdinBuffer != nullptr) std::setvbuf(stdin, stdinBuffer, _IOFBF, tirvak_front::LineReader::kReadSize);
   std::vector<std::string> args(argv + 1, argv + argc);
