@@ -4,9 +4,8 @@
 
 namespace {
 // The plausible suggestions score at least this much and no more than
-// kSpread below the first.
+// kSuggestionSpread below the first.
 constexpr int kFloor = 50;
-constexpr int kSpread = 20;
 }  // namespace
 
 std::vector<const char*> PassingSuggestions(const char* list, std::size_t size,
@@ -18,7 +17,7 @@ std::vector<const char*> PassingSuggestions(const char* list, std::size_t size,
   for (int i = 0; i < capacity && text < end && *text != '\0'; ++i) {
     std::size_t length = strnlen(text, static_cast<std::size_t>(end - text));
     if (length == static_cast<std::size_t>(end - text)) break;  // no NUL: not a text
-    if (scores[i] < kFloor || scores[0] - scores[i] > kSpread) break;
+    if (scores[i] < kFloor || scores[0] - scores[i] > kSuggestionSpread) break;
     if (std::strcmp(text, repWord) != 0) passing.push_back(text);
     text += length + 1;
   }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+// How far below the first suggestion's score a suggestion may score and
+// still be handed over.
+inline constexpr int kSuggestionSpread = 20;
+
 // The list holds up to capacity NUL-terminated texts one after another (an
 // empty one ends it) within size bytes, with their scores. Taken in order,
 // until one scores below 50 or more than 20 below the first; one equal to

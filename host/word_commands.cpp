@@ -5,6 +5,7 @@
 #include "host/commands.h"
 #include "host/host_state.h"
 #include "host/suggestion_filter.h"
+#include "suggest/suggest.h"
 #include "tirvak/host.h"
 #include "tirvak/talv.h"
 
@@ -56,8 +57,9 @@ int32_t TIRVsuggest(const HostCall& host) {
   char* list = g_host.suggestions;
   int16_t* scores = g_host.suggestionScores;
   list[0] = '\0';
-  if (TALV_Suggest(g_host.sessionId, badWord, static_cast<int16_t>(depth), list,
-                   sizeof g_host.suggestions, scores, host_limits::kSuggestionCapacity) < 0) {
+  // Only what the filter below hands over is asked for.
+  if (SuggestWithin(g_host.sessionId, badWord, static_cast<int16_t>(depth), list, sizeof g_host.suggestions, scores,
+                    host_limits::kSuggestionCapacity, kSuggestionSpread) < 0) {
     list[0] = '\0';
   }
 

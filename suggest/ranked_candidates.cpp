@@ -59,12 +59,13 @@ void RankedCandidates::Add(const char* text, int32_t cost) {
   if (count_ < capacity_) ++count_;
 }
 
-void RankedCandidates::Remove(const char* text) {
+bool RankedCandidates::Remove(const char* text) {
   for (int32_t i = 0; i < count_; ++i) {
     if (StrCompare(items_[i].text, text) != 0) continue;
     std::memmove(&items_[i], &items_[i + 1],
                  sizeof(RankedCandidate) * static_cast<std::size_t>(count_ - i - 1));
     --count_;
-    return;
+    return true;
   }
+  return false;
 }

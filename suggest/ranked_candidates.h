@@ -29,8 +29,8 @@ class RankedCandidates {
   // ones. A text already kept keeps the lower of its two costs.
   void Add(const char* text, int32_t cost);
 
-  // Takes text out, if it is kept.
-  void Remove(const char* text);
+  // Takes text out, if it is kept; whether it was.
+  bool Remove(const char* text);
 
   int32_t count() const { return count_; }
   const RankedCandidate& operator[](int32_t i) const { return items_[i]; }

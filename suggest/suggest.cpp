@@ -61,9 +61,10 @@ void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t d
   }
 }
 
-int16_t collectSuggestions(Session* session, const char* word, int16_t depth, SuggestionList* list) {
+int16_t collectSuggestions(Session* session, const char* word, int16_t depth, SuggestionList* list,
+                           int16_t spread) {
   if ((session->options & TALV_SUGGEST_BY_USAGE_OPT) != 0) {
-    return collectSuggestionsByUsage(session, word, depth, list);
+    return collectSuggestionsByUsage(session, word, depth, list, spread);
   }
   for (int i = talv_limits::kMaxLexicons - 1; i >= 0; --i) {
     LexSlot* slot = session->lexicons[i];
@@ -78,6 +79,11 @@ int16_t collectSuggestions(Session* session, const char* word, int16_t depth, Su
 extern "C" TALV_API int16_t TALV_Suggest(int16_t sessionId, const char* word, int16_t depth,
                                          char* buffer, int32_t bufferSize, int16_t* scores,
                                          int16_t capacity) {
+  return SuggestWithin(sessionId, word, depth, buffer, bufferSize, scores, capacity, 100);
+}
+
+int16_t SuggestWithin(int16_t sessionId, const char* word, int16_t depth, char* buffer, int32_t bufferSize,
+                      int16_t* scores, int16_t capacity, int16_t spread) {
   Session* session = nullptr;
   int16_t rc = SessionCheckId("TALV_Suggest", sessionId, &session);
   if (rc < 0) return rc;
@@ -96,7 +102,7 @@ extern "C" TALV_API int16_t TALV_Suggest(int16_t sessionId, const char* word, in
     LogMessage("TALV_Suggest: out of memory");
     return ERR_OUT_OF_MEMORY;
   }
-  collectSuggestions(session, normal, depth, &list);
+  collectSuggestions(session, normal, depth, &list, spread);
 
   bool restoreEnding = (session->options & TALV_STRIP_POSSESSIVES_OPT) != 0;
   uint32_t written = 0;

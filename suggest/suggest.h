@@ -11,8 +11,16 @@ struct Session;
 struct LexSlot;
 struct TLex;
 
-// Searches slots 31 down to 0, then the splits of the word; always 0.
-int16_t collectSuggestions(Session* session, const char* word, int16_t depth, SuggestionList* list);
+// Searches slots 31 down to 0, then the splits of the word; always 0. Under
+// the ranking by usage, spread is collectSuggestionsByUsage's.
+int16_t collectSuggestions(Session* session, const char* word, int16_t depth, SuggestionList* list,
+                           int16_t spread = 100);
+
+// TALV_Suggest for a caller that uses only the suggestions that score at
+// most spread points (0 to 100) below the first: under the ranking by usage
+// the search passes over the others, and the list is the same down to there.
+int16_t SuggestWithin(int16_t sessionId, const char* word, int16_t depth, char* buffer, int32_t bufferSize,
+                      int16_t* scores, int16_t capacity, int16_t spread);
 
 // Searches one lexicon with the measures the session's options choose.
 void suggestFromLex(Session* session, LexSlot* slot, const char* word, int16_t depth,

@@ -42,9 +42,19 @@ void Fold(const char* text, uint32_t length, bool all, bool first, char* out) {
 }  // namespace
 
 bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t keep,
-                        const KeyboardLayout& keyboard) {
+                        const KeyboardLayout& keyboard, int16_t spread) {
   weights_ = weights;
   cheapest_ = INT32_MAX;
+  removedKept_ = false;
+  // The first suggestion may score a point less than the cheapest candidate
+  // would: a lexicon's change of exactly this word (99) takes the place of
+  // the same word found at 100. So a candidate counts that scores up to
+  // spread + 1 points below the cheapest; UsageScore rounds to the nearest
+  // point, and a cost step / 2 short of (spread + 2) steps above the
+  // cheapest scores spread + 2 points below it.
+  const int32_t step = std::max<int32_t>(weights.pointsPerScore, 1);
+  const int32_t below = std::max<int32_t>(spread, 0) + 2;
+  uselessMargin_ = below > kAllScores ? kAllScores * step : below * step - step / 2;
   FoldModes(word, &foldAll_, &foldFirst_);
   foldAny_ = foldAll_ || foldFirst_;
   char form[kWordBufferSize];

@@ -17,10 +17,12 @@
 class UsageRanker {
  public:
   // Prepares for the misspelled word (normalised, at most 63 characters),
-  // typed on keyboard, keeping the keep cheapest candidates. False when the
-  // memory cannot be had.
+  // typed on keyboard, keeping the keep cheapest candidates. Candidates
+  // whose score (UsageScore) would fall more than spread points below the
+  // cheapest one's are of no use (0 to 100; at 100 the score would not reach
+  // 1). False when the memory cannot be had.
   bool Begin(const char* word, const UsageWeights& weights, int32_t keep,
-             const KeyboardLayout& keyboard = QwertyKeyboard());
+             const KeyboardLayout& keyboard = QwertyKeyboard(), int16_t spread = kAllScores);
 
   // Weighs one candidate with its frequency bucket (0 to 255, or
   // kCLexNoUsage when its lexicon has none). shared counts the leading bytes
@@ -40,9 +42,16 @@ class UsageRanker {
 
   // Takes a candidate out again (a word a lexicon excludes).
   void Remove(const char* candidate) {
-    kept_.Remove(candidate);
+    removedKept_ = kept_.Remove(candidate) || removedKept_;
     RefreshBudget();
   }
+
+  // Whether Remove took out a candidate that was kept: candidates passed
+  // over for their cost against the cheapest one then may have counted.
+  bool RemovedKept() const { return removedKept_; }
+
+  // A spread that leaves out no candidate that could score.
+  static constexpr int16_t kAllScores = 100;
 
   // For a compressed lexicon's walk: the candidates Offer would turn away
   // for their length and bucket alone, before any edit is reckoned. It
@@ -54,9 +63,9 @@ class UsageRanker {
   // decides are one suggestion.
   const RankedCandidates& kept() const { return kept_; }
 
-  // The cost of candidates whose cost exceeds the cheapest one's by more
-  // than this is of no use: their score would not reach 1.
-  int32_t UselessMargin() const { return 100 * weights_.pointsPerScore; }
+  // The cost of candidates whose cost exceeds the cheapest one's by this
+  // much or more is of no use (see Begin).
+  int32_t UselessMargin() const { return uselessMargin_; }
 
  private:
   int32_t UsageCost(int16_t usage) const;
@@ -112,6 +121,8 @@ class UsageRanker {
   char word_[talv_limits::kWordBufferSize] = {};
   char wordCode_[talv_limits::kWordBufferSize] = {};
   int32_t cheapest_ = INT32_MAX;
+  int32_t uselessMargin_ = 0;
+  bool removedKept_ = false;
   // The screen's tables: the length floor of the edits by length, the cost
   // of each bucket + 1, and what the two may add up to: no more than the
   // limit less 1, with the bonus for a like sound.

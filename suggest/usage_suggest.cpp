@@ -115,12 +115,12 @@ int16_t SimilarityScore(uint32_t options, const char* word, const char* candidat
 
 }  // namespace
 
-int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t depth,
-                                  SuggestionList* list) {
+int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t depth, SuggestionList* list,
+                                  int16_t spread) {
   UsageRanker ranker;
   SuggestionList changes{};
   const KeyboardLayout& keyboard = KeyboardOf(session);
-  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity, keyboard) ||
+  if (list->capacity <= 0 || !ranker.Begin(word, kUsageWeights, list->capacity, keyboard, spread) ||
       !SuggestionListMake(&changes, list->capacity)) {
     return 0;
   }
@@ -150,6 +150,12 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
     OfferSplits(session, word, &ranker);
   }
 
+  // A candidate that a lexicon excluded may have been the cheapest that the
+  // others were measured against: the search is made again with them all.
+  if (spread < UsageRanker::kAllScores && ranker.RemovedKept()) {
+    SuggestionListFree(&changes);
+    return collectSuggestionsByUsage(session, word, depth, list, UsageRanker::kAllScores);
+  }
   for (int16_t i = 0; i < changes.count; ++i) addSuggestion(changes.items[i].text, changes.items[i].score, list);
   SuggestionListFree(&changes);
   const RankedCandidates& kept = ranker.kept();

@@ -11,6 +11,7 @@
 
 #include "engine/char_class.h"
 #include "lexicon/clex_compound.h"
+#include "suggest/suggest.h"
 #include "suggest/typo_score.h"
 #include "tests/support/lexicon_files.h"
 #include "tests/support/test_files.h"
@@ -272,6 +273,45 @@ TEST_F(SuggestByUsageTest, OnTextLexiconsAndSplitWordsKeepTheirPlaces) {
   list = Suggest("inthe", 34);
   ASSERT_FALSE(list.empty());
   EXPECT_EQ(list[0].first, "in the");
+}
+
+// A caller that uses only the suggestions within a spread of the first gets
+// exactly those, whatever the search passes over: with a change of exactly
+// the word (99) in place of the same word found at 100, and with an
+// exclusion that takes out the cheapest candidate after the others were
+// measured against it.
+TEST_F(SuggestByUsageTest, WithinASpreadTheListIsTheSameDownToThere) {
+  int16_t text = TALV_CreateLex(session, nullptr, 0x7878);
+  ASSERT_EQ(text, 0);
+  OpenEnglish();
+  ASSERT_EQ(TALV_AddToLex(session, text, "analsyt", 'C', "analyst", 0), 0);
+  ASSERT_EQ(TALV_AddToLex(session, text, "separate", 'e', nullptr, 0), 0);
+  ByUsage(true);
+  const char* const typos[] = {"analsyt", "seperate", "peom",   "appned",  "blanace", "brwose", "recieve",
+                               "definately", "Teh",   "THSI",   "acommodate", "begining", "usualy", "x",
+                               "englsh",  "inthe",   "wierd",  "occured", "Pari",    "untill", "beleive"};
+  std::vector<char> buffer(64 * 18 + 1);
+  std::vector<int16_t> scores(18);
+  auto within = [&](const char* word, int16_t spread, int16_t asked) {
+    EXPECT_EQ(SuggestWithin(session, word, 34, buffer.data(), static_cast<int32_t>(buffer.size()), scores.data(),
+                            18, asked),
+              0);
+    Suggestions out;
+    for (std::size_t at = 0; buffer[at] != '\0' && scores[out.size()] >= scores[0] - spread;
+         at += out.back().first.size() + 1) {
+      out.emplace_back(std::string(&buffer[at]), scores[out.size()]);
+    }
+    return out;
+  };
+  for (bool phonetic : {true, false}) {
+    TALV_SetOption(session, TALV_SUGGEST_PHONETIC_OPT, phonetic ? 1 : 0);
+    for (const char* word : typos) {
+      for (int16_t spread : {0, 5, 20, 50}) {
+        EXPECT_EQ(within(word, spread, spread), within(word, spread, 100))
+            << word << " spread " << spread << (phonetic ? " phonetic" : "");
+      }
+    }
+  }
 }
 
 // A language lexicon's suggestions are typed on its keyboard: a slip onto
