@@ -21,10 +21,12 @@ inline uint32_t ClexSharedPrefix(const char* a, const char* b, uint32_t most) {
 }
 
 // visit(const CLexEntryView&) for each word CLex_SuggestEntriesChosen would
-// hand to its visitor.
+// hand to its visitor. shortKeysChosen says that the chooser answers 1 for
+// every key of one or two bytes: the walk then need not set those answers
+// itself.
 template <typename Visit>
 void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
-                    const CLexEntryScreen* screen, Visit&& visit) {
+                    bool shortKeysChosen, const CLexEntryScreen* screen, Visit&& visit) {
   using clex_limits::kKeySize;
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
@@ -62,7 +64,9 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
         chosenFrom = i;
         chosenCount = std::min(kChosenRun, lex->count - i);
         chooser(lex->keys + i, chosenCount, chosen, chooserContext);
-        for (uint32_t k = 0; k < chosenCount; ++k) chosen[k] |= (lex->keys[i + k] & 0xFF) == 0 ? 1 : 0;
+        if (!shortKeysChosen) {
+          for (uint32_t k = 0; k < chosenCount; ++k) chosen[k] |= (lex->keys[i + k] & 0xFF) == 0 ? 1 : 0;
+        }
         if (own >= 0 && static_cast<uint32_t>(own) - chosenFrom < chosenCount) chosen[own - chosenFrom] = 0;
       }
       // Most keys are turned away: they are passed eight at a time.
