@@ -134,6 +134,27 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     uint32_t usageCount;
     const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
     uint32_t ordinal = 0;
+    uint32_t speltBytes;
+    if (const uint8_t* spelt = ClexSpeltEntries(lex, i, segment, &speltBytes); spelt != nullptr) {
+      for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
+        uint32_t kept = spelt[0];
+        uint32_t tail = spelt[1];
+        // Sixteen bytes at once where the buffer has room: the padding
+        // after the last entry makes them readable.
+        if (kept + kClexSpeltPadding <= talv_limits::kWordBufferSize && tail <= kClexSpeltPadding) {
+          std::memcpy(candidate + kept, spelt + 2, kClexSpeltPadding);
+        } else {
+          std::memcpy(candidate + kept, spelt + 2, tail);
+        }
+        length = kept + tail;
+        candidate[length] = '\0';
+        spelt += 2 + tail;
+        if (ordinal > 0) shared = kept < length ? kept : length;
+        offer(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
+      }
+      if (ordinal > 0) std::memcpy(previous, candidate, length + 1);
+      continue;
+    }
     for (; cursor.Remaining() > 0; ++ordinal) {
       // The entry keeps the key and its prefix count of the word before it.
       uint32_t kept = kKeySize + *cursor.at;

@@ -66,11 +66,13 @@ struct Seen {
   std::vector<int16_t> usages;
   std::string previous;
   bool sharedHolds = true;
+  bool terminated = true;  // every text had its NUL after its length
 };
 
 void Collect(const CLexEntryView& entry, void* context) {
   auto* seen = static_cast<Seen*>(context);
   std::string text(entry.text, entry.length);
+  if (entry.text[entry.length] != '\0') seen->terminated = false;
   if (entry.shared > text.size() || entry.shared > seen->previous.size() ||
       text.compare(0, entry.shared, seen->previous, 0, entry.shared) != 0) {
     seen->sharedHolds = false;
@@ -139,7 +141,9 @@ void ChooseListed(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* c
 // An index of over a thousand keys, which the walk asks the chooser about
 // in runs and scans for the keys wanted: every chosen segment is read, at
 // the edges of those runs and of the words of bits they are scanned by too,
-// and the words of one or two bytes come whatever the chooser says.
+// and the words of one or two bytes come whatever the chooser says. Without
+// a budget the walk reads the segments' entries spelt out, from the second
+// walk on from its own copy, with a budget it decodes them: the same words.
 TEST(ClexUsage, TheWalkReadsEveryChosenSegmentOfALargeIndex) {
   std::vector<std::string> words = {"I", "a", "an", "to"};
   for (char a = 'a'; a <= 'k'; ++a) {
@@ -147,9 +151,16 @@ TEST(ClexUsage, TheWalkReadsEveryChosenSegmentOfALargeIndex) {
       for (char c = 'a'; c <= 'k'; ++c) words.push_back(std::string{a, b, c, 's'});
     }
   }
+  // Words whose bytes after what they keep of the word before are many, or
+  // end near the most a word may have.
+  words.push_back("abcdefghijklmnopqrstuvwxyz");
+  words.push_back("abc" + std::string(57, 'd'));
+  words.push_back("abc" + std::string(55, 'd') + "ef");
   std::sort(words.begin(), words.end());
   std::vector<uint32_t> keys;  // in index order
-  for (const std::string& word : words) keys.push_back(PackedKey(word));
+  for (const std::string& word : words) {
+    if (keys.empty() || keys.back() != PackedKey(word)) keys.push_back(PackedKey(word));
+  }
   lexc::CompileOptions options;
   options.language = 0x616d;
   lexc::CompileResult result;
@@ -158,10 +169,6 @@ TEST(ClexUsage, TheWalkReadsEveryChosenSegmentOfALargeIndex) {
   TempDir dir;
   std::string path = dir.File("large.clx");
   WriteFile(path, result.bytes);
-  CLex lex{};
-  ASSERT_EQ(CLex_Open(path.c_str(), 0, &lex), 0);
-  ASSERT_EQ(lex.count, keys.size());
-
   std::vector<uint32_t> everyFifth;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if ((keys[i] * 2654435761u) >> 29 == 3 || i % 5 == 0) everyFifth.push_back(keys[i]);
@@ -177,24 +184,33 @@ TEST(ClexUsage, TheWalkReadsEveryChosenSegmentOfALargeIndex) {
       {"every fifth and some", everyFifth},
       {"at the edges", atEdges},
       {"the last", {keys.back()}},
+      {"the long words'", {PackedKey("abc")}},
       {"the first after the short words", {keys[4]}},
       {"none", {}},
   };
-  for (const auto& c : cases) {
-    std::vector<uint32_t> wanted = c.wanted;
-    std::sort(wanted.begin(), wanted.end());
-    Seen seen;
-    CLex_SuggestEntriesChosen(&lex, "zzzz", ChooseListed, &wanted, Collect, &seen);
-    std::vector<std::string> expected;
-    for (const std::string& word : words) {
-      if (word.size() <= 2 || std::binary_search(wanted.begin(), wanted.end(), PackedKey(word))) {
-        expected.push_back(word);
+  for (uint32_t budget : {0u, 1u << 16}) {
+    CLex lex{};
+    ASSERT_EQ(CLex_Open(path.c_str(), budget, &lex), 0);
+    ASSERT_EQ(lex.count, keys.size());
+    for (int walk = 0; walk < 2; ++walk) {
+      for (const auto& c : cases) {
+        std::vector<uint32_t> wanted = c.wanted;
+        std::sort(wanted.begin(), wanted.end());
+        Seen seen;
+        CLex_SuggestEntriesChosen(&lex, "zzzz", ChooseListed, &wanted, Collect, &seen);
+        std::vector<std::string> expected;
+        for (const std::string& word : words) {
+          if (word.size() <= 2 || std::binary_search(wanted.begin(), wanted.end(), PackedKey(word))) {
+            expected.push_back(word);
+          }
+        }
+        EXPECT_EQ(seen.texts, expected) << c.name << ", budget " << budget << ", walk " << walk;
+        EXPECT_TRUE(seen.sharedHolds) << c.name << ", budget " << budget << ", walk " << walk;
+        EXPECT_TRUE(seen.terminated) << c.name << ", budget " << budget << ", walk " << walk;
       }
     }
-    EXPECT_EQ(seen.texts, expected) << c.name;
-    EXPECT_TRUE(seen.sharedHolds) << c.name;
+    CLex_Close(&lex);
   }
-  CLex_Close(&lex);
 }
 
 // The walk passes over the entries a screen turns away: the rest come in the
