@@ -114,7 +114,9 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       next = i + 1;
     }
     CLexSegment* segment = lex->segments[i];
-    char candidate[talv_limits::kWordBufferSize];
+    // Room past the longest word for the sixteen bytes a spelt entry's tail
+    // is copied in.
+    char candidate[talv_limits::kWordBufferSize + kClexSpeltPadding];
     std::memcpy(candidate, segment->key, kKeySize);
     candidate[kKeySize] = '\0';
     if (segment->key[2] == 0) {
@@ -139,9 +141,10 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
         uint32_t kept = spelt[0];
         uint32_t tail = spelt[1];
-        // Sixteen bytes at once where the buffer has room: the padding
-        // after the last entry makes them readable.
-        if (kept + kClexSpeltPadding <= talv_limits::kWordBufferSize && tail <= kClexSpeltPadding) {
+        // Sixteen bytes at once for a short tail: the padding after the last
+        // entry makes them readable, and the buffer's room past the longest
+        // word writable.
+        if (tail <= kClexSpeltPadding) {
           std::memcpy(candidate + kept, spelt + 2, kClexSpeltPadding);
         } else {
           std::memcpy(candidate + kept, spelt + 2, tail);
