@@ -8,6 +8,7 @@
 // that state, so closing twice is harmless.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lexicon/clex_limits.h"
@@ -81,6 +82,12 @@ struct CLex {
   uint32_t wholeDataSize;
   uint8_t wholeDataState;
   uint32_t singleReads;
+  // Without a budget: for each index entry whose segment a suggestion walk
+  // has read, its entries spelt out (ClexSpeltEntries), or null; the array
+  // itself is made at the first such walk. speltBytes counts the bytes of
+  // them all, or is kClexSpeltMost once a segment would not fit.
+  uint8_t** spelt;
+  std::size_t speltBytes;
   // The frequency section (clex_usage.cpp), when the file has a sound one:
   // where its run starts and runs lie in the file, and one bucket per index
   // entry for the one- and two-character words (0 at a segment's entry).

@@ -508,6 +508,10 @@ void CLex_Close(CLex* lex) {
   PlatformFree(lex->pairStart);
   PlatformFree(lex->lruLinks);
   PlatformFree(lex->wholeData);
+  if (lex->spelt != nullptr) {
+    for (uint32_t i = 0; i < lex->count; ++i) PlatformFree(lex->spelt[i]);
+  }
+  PlatformFree(lex->spelt);
   PlatformFree(lex->usageOfIndex);
   ClexCloseCompounds(lex);
   CLexPoolFree(&lex->pool);

@@ -210,6 +210,23 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
   return false;
 }
 
+// Bytes that follow a segment's spelt entries, so that a walk may copy
+// sixteen bytes from any entry's tail.
+inline constexpr uint32_t kClexSpeltPadding = 16;
+// The most bytes a lexicon spells out: about twice a small lexicon's
+// segments, all of them; a larger one's walks decode the rest themselves.
+inline constexpr std::size_t kClexSpeltMost = std::size_t{2} << 20;
+
+// Without a budget (lex->budget 0): the whole entries of the loaded segment
+// of index entry index, spelt out for a walk that decodes them again and
+// again, made at the first ask and kept until the lexicon is closed. Each
+// entry is the bytes it keeps of the word before it (the key's three and
+// its prefix count), the count n of the bytes after them, and those n
+// bytes; *bytes is the total, and kClexSpeltPadding bytes follow. Null with
+// a budget, past kClexSpeltMost bytes for the lexicon or without the memory,
+// when the walk decodes the segment itself.
+const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* segment, uint32_t* bytes);
+
 // The frequency section (clex_usage.cpp). At open, with the file still open
 // and every other section read: takes the section at sectionAt (its contents,
 // length bytes) when it is sound, else leaves the lexicon without

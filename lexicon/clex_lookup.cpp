@@ -340,6 +340,6 @@ void CLex_SuggestEntries(CLex* lex, const char* word, int16_t depth, const CLexS
 
 void CLex_SuggestEntriesChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
                                CLexEntryVisitor visitor, void* context, const CLexEntryScreen* screen) {
-  ClexWalkChosen(lex, word, chooser, chooserContext, screen,
+  ClexWalkChosen(lex, word, chooser, chooserContext, false, screen,
                  [&](const CLexEntryView& entry) { visitor(entry, context); });
 }

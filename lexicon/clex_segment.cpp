@@ -219,6 +219,60 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
   PlatformFree(usage);
 }
 
+const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* segment, uint32_t* bytes) {
+  *bytes = 0;
+  if (lex->budget != 0 || index >= lex->count || segment->data == nullptr) return nullptr;
+  if (lex->spelt != nullptr && lex->spelt[index] != nullptr) {
+    std::memcpy(bytes, lex->spelt[index], 4);
+    return lex->spelt[index] + 4;
+  }
+  if (lex->speltBytes >= kClexSpeltMost) return nullptr;
+  if (lex->spelt == nullptr) {
+    lex->spelt = static_cast<uint8_t**>(PlatformAlloc(sizeof(uint8_t*) * std::size_t{lex->count}));
+    if (lex->spelt == nullptr) return nullptr;
+    std::memset(lex->spelt, 0, sizeof(uint8_t*) * std::size_t{lex->count});
+  }
+  {
+    // Measured first, so that the block is made at its size.
+    char word[talv_limits::kWordBufferSize];
+    std::memcpy(word, segment->key, kKeySize);
+    uint32_t length = kKeySize;
+    std::size_t total = 0;
+    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+    while (cursor.Remaining() > 0) {
+      uint32_t kept = kKeySize + *cursor.at;
+      if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
+      total += 2 + (length - kept);
+    }
+    if (total + 4 + kClexSpeltPadding > kClexSpeltMost - lex->speltBytes) {
+      // Full: no later segment is measured in vain.
+      lex->speltBytes = kClexSpeltMost;
+      return nullptr;
+    }
+    auto* block = static_cast<uint8_t*>(PlatformAlloc(4 + total + kClexSpeltPadding));
+    if (block == nullptr) return nullptr;
+    lex->speltBytes += 4 + total + kClexSpeltPadding;
+    uint8_t* out = block + 4;
+    std::memcpy(word, segment->key, kKeySize);
+    length = kKeySize;
+    cursor = ClexByteCursor{segment->data, segment->data + segment->validSize};
+    while (cursor.Remaining() > 0) {
+      uint32_t kept = kKeySize + *cursor.at;
+      if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
+      *out++ = static_cast<uint8_t>(kept);
+      *out++ = static_cast<uint8_t>(length - kept);
+      std::memcpy(out, word + kept, length - kept);
+      out += length - kept;
+    }
+    std::memset(out, 0, kClexSpeltPadding);
+    auto count = static_cast<uint32_t>(total);
+    std::memcpy(block, &count, 4);
+    lex->spelt[index] = block;
+  }
+  std::memcpy(bytes, lex->spelt[index], 4);
+  return lex->spelt[index] + 4;
+}
+
 int16_t loadSeg(CLex* lex, CLexSegment* segment) {
   ++lex->useCounter;
   if (segment->data != nullptr) {

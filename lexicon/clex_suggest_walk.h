@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -21,10 +22,12 @@ inline uint32_t ClexSharedPrefix(const char* a, const char* b, uint32_t most) {
 }
 
 // visit(const CLexEntryView&) for each word CLex_SuggestEntriesChosen would
-// hand to its visitor.
+// hand to its visitor. shortKeysChosen says that the chooser answers 1 for
+// every key of one or two bytes: the walk then need not set those answers
+// itself.
 template <typename Visit>
 void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
-                    const CLexEntryScreen* screen, Visit&& visit) {
+                    bool shortKeysChosen, const CLexEntryScreen* screen, Visit&& visit) {
   using clex_limits::kKeySize;
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
@@ -47,9 +50,13 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     sharedSinceVisit = UINT32_MAX;
     visit(CLexEntryView{text, length, shared, usage});
   };
-  // The chooser's answers for a run of keys from chosenFrom on.
+  // The chooser's answers for a run of keys from chosenFrom on, and the same
+  // as bits, key k at bit k % 64 of chosenBits[k / 64]: the next key wanted
+  // is found a word of bits at a time, where a byte at a time mostly runs a
+  // loop whose end is hard to foresee.
   constexpr uint32_t kChosenRun = 512;
   uint8_t chosen[kChosenRun];
+  uint64_t chosenBits[kChosenRun / 64];
   uint32_t chosenFrom = 0;
   uint32_t chosenCount = 0;
   // The next index from `from` on whose segment the walk reads: a key of
@@ -62,17 +69,33 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
         chosenFrom = i;
         chosenCount = std::min(kChosenRun, lex->count - i);
         chooser(lex->keys + i, chosenCount, chosen, chooserContext);
-        for (uint32_t k = 0; k < chosenCount; ++k) chosen[k] |= (lex->keys[i + k] & 0xFF) == 0 ? 1 : 0;
+        if (!shortKeysChosen) {
+          for (uint32_t k = 0; k < chosenCount; ++k) chosen[k] |= (lex->keys[i + k] & 0xFF) == 0 ? 1 : 0;
+        }
         if (own >= 0 && static_cast<uint32_t>(own) - chosenFrom < chosenCount) chosen[own - chosenFrom] = 0;
+        // Every answer past the count is "no".
+        std::memset(chosen + chosenCount, 0, kChosenRun - chosenCount);
+        for (uint32_t w = 0; w < kChosenRun / 64; ++w) {
+          uint64_t bits = 0;
+          for (uint32_t b = 0; b < 8; ++b) {
+            uint64_t eight;
+            std::memcpy(&eight, chosen + 64 * w + 8 * b, sizeof eight);
+            // A byte that is not 0 becomes 1 (its high bit, moved down) ...
+            eight = ((((eight & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | eight) >> 7) & 0x0101010101010101u;
+            // ... and the eight bytes' 1s become eight bits, byte n at bit n:
+            // no two products meet in the top byte, so none carries.
+            bits |= ((eight * 0x0102040810204080u) >> 56) << (8 * b);
+          }
+          chosenBits[w] = bits;
+        }
       }
-      // Most keys are turned away: they are passed eight at a time.
       uint32_t k = i - chosenFrom;
-      for (uint64_t eight; k + 8 <= chosenCount; k += 8) {
-        std::memcpy(&eight, chosen + k, sizeof eight);
-        if (eight != 0) break;
+      uint32_t w = k / 64;
+      uint64_t bits = chosenBits[w] >> (k % 64);
+      if (bits != 0) return chosenFrom + k + static_cast<uint32_t>(std::countr_zero(bits));
+      for (++w; w < kChosenRun / 64; ++w) {
+        if (chosenBits[w] != 0) return chosenFrom + 64 * w + static_cast<uint32_t>(std::countr_zero(chosenBits[w]));
       }
-      while (k < chosenCount && chosen[k] == 0) ++k;
-      if (k < chosenCount) return chosenFrom + k;
       i = chosenFrom + chosenCount;
     }
     return lex->count;
@@ -91,7 +114,9 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       next = i + 1;
     }
     CLexSegment* segment = lex->segments[i];
-    char candidate[talv_limits::kWordBufferSize];
+    // Room past the longest word for the sixteen bytes a spelt entry's tail
+    // is copied in.
+    char candidate[talv_limits::kWordBufferSize + kClexSpeltPadding];
     std::memcpy(candidate, segment->key, kKeySize);
     candidate[kKeySize] = '\0';
     if (segment->key[2] == 0) {
@@ -111,6 +136,28 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     uint32_t usageCount;
     const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
     uint32_t ordinal = 0;
+    uint32_t speltBytes;
+    if (const uint8_t* spelt = ClexSpeltEntries(lex, i, segment, &speltBytes); spelt != nullptr) {
+      for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
+        uint32_t kept = spelt[0];
+        uint32_t tail = spelt[1];
+        // Sixteen bytes at once for a short tail: the padding after the last
+        // entry makes them readable, and the buffer's room past the longest
+        // word writable.
+        if (tail <= kClexSpeltPadding) {
+          std::memcpy(candidate + kept, spelt + 2, kClexSpeltPadding);
+        } else {
+          std::memcpy(candidate + kept, spelt + 2, tail);
+        }
+        length = kept + tail;
+        candidate[length] = '\0';
+        spelt += 2 + tail;
+        if (ordinal > 0) shared = kept < length ? kept : length;
+        offer(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
+      }
+      if (ordinal > 0) std::memcpy(previous, candidate, length + 1);
+      continue;
+    }
     for (; cursor.Remaining() > 0; ++ordinal) {
       // The entry keeps the key and its prefix count of the word before it.
       uint32_t kept = kKeySize + *cursor.at;

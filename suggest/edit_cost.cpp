@@ -246,6 +246,8 @@ int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, i
     // before it, swapped (and the two differ). Mostly none.
     uint64_t swaps = i >= 2 && c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
     if (swaps == 0) {
+      // Two cells per pass: half the loop tests of the search's most run loop.
+#pragma GCC unroll 2
       for (uint32_t j = 1; j <= m; ++j) {
         int32_t cost = up[j - 1] + sub[j - 1];
         cost = std::min(cost, row[j - 1] + extra_[j]);

@@ -91,7 +91,7 @@ void KeyGate::Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void
   for (uint32_t i = 0; i < count; ++i) {
     char key[4] = {static_cast<char>(keys[i] >> 16), static_cast<char>(keys[i] >> 8), static_cast<char>(keys[i]),
                    '\0'};
-    wanted[i] = gate->Wanted(key) ? 1 : 0;
+    wanted[i] = (keys[i] & 0xFF) == 0 || gate->Wanted(key) ? 1 : 0;
   }
 }
 
@@ -166,12 +166,17 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
         uint32_t decided = (uint32_t{1} << (8 * runCode.count)) - 1;
         maySound = (prefixLetters_ & decided) == runCode.letters;
       }
-      hopeless = best < least && !maySound;
+      hopeless = (best < least && !maySound) || !threeBytes;
+      // A shorter key is a word the walk hands over whatever the answer; in
+      // strictly ascending keys it starts its run.
+      if ((key & 0xFF) == 0) {
+        wanted[i] = 1;
+        continue;
+      }
     }
     auto t2 = static_cast<uint8_t>(key);
     wanted[i] = 0;
-    // A shorter key is a word the walk hands over whatever the answer.
-    if (!threeBytes || t2 == 0 || hopeless) continue;
+    if (hopeless) continue;
     int total;
     uint8_t b2 = baseLetter[t2];
     if (secondLooksAhead && b2 != 0 && (anyThirdLetter || b2 == s1)) {

@@ -19,7 +19,9 @@ class KeyGate {
   bool Wanted(const char* key) const;
 
   // Wanted for each of count keys packed first byte highest, as the
-  // compressed-lexicon walk asks (CLexKeyChooser).
+  // compressed-lexicon walk asks (CLexKeyChooser), but 1 for every key of one
+  // or two bytes: the walk hands over such a key's word whatever the answer,
+  // and told so, sets no answers of its own.
   static void Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* gate);
 
  private:

@@ -134,7 +134,7 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
     LexSlot* slot = session->lexicons[i];
     if (slot == nullptr) continue;
     if (slot->kind == kLexKindCompressed && anyMeasure) {
-      ClexWalkChosen(&slot->compressed, word, KeyGate::Choose, &gate, ranker.Screen(),
+      ClexWalkChosen(&slot->compressed, word, KeyGate::Choose, &gate, true, ranker.Screen(),
                      [&ranker](const CLexEntryView& entry) {
                        ranker.Offer(entry.text, entry.length, entry.shared, entry.usage);
                      });

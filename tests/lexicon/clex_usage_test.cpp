@@ -66,11 +66,13 @@ struct Seen {
   std::vector<int16_t> usages;
   std::string previous;
   bool sharedHolds = true;
+  bool terminated = true;  // every text had its NUL after its length
 };
 
 void Collect(const CLexEntryView& entry, void* context) {
   auto* seen = static_cast<Seen*>(context);
   std::string text(entry.text, entry.length);
+  if (entry.text[entry.length] != '\0') seen->terminated = false;
   if (entry.shared > text.size() || entry.shared > seen->previous.size() ||
       text.compare(0, entry.shared, seen->previous, 0, entry.shared) != 0) {
     seen->sharedHolds = false;
@@ -121,6 +123,95 @@ TEST(ClexUsage, EveryWordReadsBackItsBucket) {
 
 void ChooseAll(const uint32_t*, uint32_t count, uint8_t* wanted, void*) { std::fill(wanted, wanted + count, 1); }
 void ChooseNone(const uint32_t*, uint32_t count, uint8_t* wanted, void*) { std::fill(wanted, wanted + count, 0); }
+
+uint32_t PackedKey(const std::string& word) {
+  uint32_t key = 0;
+  for (std::size_t k = 0; k < 3; ++k) key = key << 8 | (k < word.size() ? static_cast<uint8_t>(word[k]) : 0u);
+  return key;
+}
+
+// Wants the keys of the set its context points to.
+void ChooseListed(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
+  const auto* listed = static_cast<const std::vector<uint32_t>*>(context);
+  for (uint32_t k = 0; k < count; ++k) {
+    wanted[k] = std::binary_search(listed->begin(), listed->end(), keys[k]) ? 1 : 0;
+  }
+}
+
+// An index of over a thousand keys, which the walk asks the chooser about
+// in runs and scans for the keys wanted: every chosen segment is read, at
+// the edges of those runs and of the words of bits they are scanned by too,
+// and the words of one or two bytes come whatever the chooser says. Without
+// a budget the walk reads the segments' entries spelt out, from the second
+// walk on from its own copy, with a budget it decodes them: the same words.
+TEST(ClexUsage, TheWalkReadsEveryChosenSegmentOfALargeIndex) {
+  std::vector<std::string> words = {"I", "a", "an", "to"};
+  for (char a = 'a'; a <= 'k'; ++a) {
+    for (char b = 'a'; b <= 'k'; ++b) {
+      for (char c = 'a'; c <= 'k'; ++c) words.push_back(std::string{a, b, c, 's'});
+    }
+  }
+  // Words whose bytes after what they keep of the word before are many, or
+  // end near the most a word may have.
+  words.push_back("abcdefghijklmnopqrstuvwxyz");
+  words.push_back("abc" + std::string(57, 'd'));
+  words.push_back("abc" + std::string(55, 'd') + "ef");
+  std::sort(words.begin(), words.end());
+  std::vector<uint32_t> keys;  // in index order
+  for (const std::string& word : words) {
+    if (keys.empty() || keys.back() != PackedKey(word)) keys.push_back(PackedKey(word));
+  }
+  lexc::CompileOptions options;
+  options.language = 0x616d;
+  lexc::CompileResult result;
+  std::string error;
+  ASSERT_TRUE(lexc::CompileClex(words, options, &result, &error)) << error;
+  TempDir dir;
+  std::string path = dir.File("large.clx");
+  WriteFile(path, result.bytes);
+  std::vector<uint32_t> everyFifth;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if ((keys[i] * 2654435761u) >> 29 == 3 || i % 5 == 0) everyFifth.push_back(keys[i]);
+  }
+  std::vector<uint32_t> atEdges;
+  for (std::size_t i : {5u, 62u, 63u, 64u, 65u, 127u, 128u, 511u, 512u, 513u, 575u, 576u, 1023u, 1024u}) {
+    atEdges.push_back(keys[i]);
+  }
+  const struct {
+    const char* name;
+    std::vector<uint32_t> wanted;
+  } cases[] = {
+      {"every fifth and some", everyFifth},
+      {"at the edges", atEdges},
+      {"the last", {keys.back()}},
+      {"the long words'", {PackedKey("abc")}},
+      {"the first after the short words", {keys[4]}},
+      {"none", {}},
+  };
+  for (uint32_t budget : {0u, 1u << 16}) {
+    CLex lex{};
+    ASSERT_EQ(CLex_Open(path.c_str(), budget, &lex), 0);
+    ASSERT_EQ(lex.count, keys.size());
+    for (int walk = 0; walk < 2; ++walk) {
+      for (const auto& c : cases) {
+        std::vector<uint32_t> wanted = c.wanted;
+        std::sort(wanted.begin(), wanted.end());
+        Seen seen;
+        CLex_SuggestEntriesChosen(&lex, "zzzz", ChooseListed, &wanted, Collect, &seen);
+        std::vector<std::string> expected;
+        for (const std::string& word : words) {
+          if (word.size() <= 2 || std::binary_search(wanted.begin(), wanted.end(), PackedKey(word))) {
+            expected.push_back(word);
+          }
+        }
+        EXPECT_EQ(seen.texts, expected) << c.name << ", budget " << budget << ", walk " << walk;
+        EXPECT_TRUE(seen.sharedHolds) << c.name << ", budget " << budget << ", walk " << walk;
+        EXPECT_TRUE(seen.terminated) << c.name << ", budget " << budget << ", walk " << walk;
+      }
+    }
+    CLex_Close(&lex);
+  }
+}
 
 // The walk passes over the entries a screen turns away: the rest come in the
 // same order, and each still says truly what it shares with the last one

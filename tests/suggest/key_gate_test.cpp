@@ -87,6 +87,41 @@ TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
   }
 }
 
+// Keys of one or two bytes among the three-byte ones: the walk hands over
+// their words whatever the answer, and the gate says so itself (the walk
+// sets no answers of its own for it), by every route it takes.
+TEST(KeyGate, ChoosesEveryKeyOfOneOrTwoBytes) {
+  const struct {
+    const char* word;
+    int16_t depth;
+    bool typographical;
+    bool phonetic;
+  } cases[] = {
+      {"recieve", 34, true, false}, {"recieve", 34, true, true}, {"recieve", 34, false, true},
+      {"ab", 34, true, true},       {"the", 0, true, false},     {"zzz", 34, true, false},
+  };
+  const char* texts[] = {"I", "a", "ab", "abc", "an", "ax", "axe", "b", "re", "rec", "th", "the", "x", "zz", "zzz"};
+  std::vector<uint32_t> keys;
+  for (const char* text : texts) {
+    uint8_t bytes[3] = {};
+    for (int k = 0; k < 3 && text[k] != '\0'; ++k) bytes[k] = static_cast<uint8_t>(text[k]);
+    keys.push_back(uint32_t{bytes[0]} << 16 | uint32_t{bytes[1]} << 8 | bytes[2]);
+  }
+  std::sort(keys.begin(), keys.end());
+  for (const auto& c : cases) {
+    KeyGate gate;
+    gate.Begin(c.word, c.depth, c.typographical, c.phonetic);
+    std::vector<uint8_t> wanted(keys.size(), 7);
+    KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8), static_cast<char>(keys[k]),
+                     '\0'};
+      bool expected = key[2] == '\0' || gate.Wanted(key);
+      EXPECT_EQ(wanted[k], expected ? 1 : 0) << c.word << " / " << key << " at depth " << c.depth;
+    }
+  }
+}
+
 TEST(KeyGate, PicksTheKeysTheMeasuresPick) {
   const struct {
     const char* word;
