@@ -15,6 +15,14 @@
 
 namespace {
 
+// A gate's settings: the word, the depth and the measures it reads keys by.
+struct GateCase {
+  const char* word;
+  int16_t depth;
+  bool typographical;
+  bool phonetic;
+};
+
 // On random bytes, a key is wanted exactly from the depth at which
 // typoScore lets it in: the gate's reckoning gives the measure's score.
 TEST(KeyGate, WantsARandomKeyFromTheDepthTheMeasureGives) {
@@ -91,12 +99,7 @@ TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
 // their words whatever the answer, and the gate says so itself (the walk
 // sets no answers of its own for it), by every route it takes.
 TEST(KeyGate, ChoosesEveryKeyOfOneOrTwoBytes) {
-  const struct {
-    const char* word;
-    int16_t depth;
-    bool typographical;
-    bool phonetic;
-  } cases[] = {
+  const GateCase cases[] = {
       {"recieve", 34, true, false}, {"recieve", 34, true, true}, {"recieve", 34, false, true},
       {"ab", 34, true, true},       {"the", 0, true, false},     {"zzz", 34, true, false},
   };
@@ -123,12 +126,7 @@ TEST(KeyGate, ChoosesEveryKeyOfOneOrTwoBytes) {
 }
 
 TEST(KeyGate, PicksTheKeysTheMeasuresPick) {
-  const struct {
-    const char* word;
-    int16_t depth;
-    bool typographical;
-    bool phonetic;
-  } cases[] = {
+  const GateCase cases[] = {
       {"recieve", 34, true, false}, {"recieve", 34, true, true}, {"recieve", 34, false, true},
       {"fone", 50, true, true},     {"ab", 34, true, false},     {"x", 34, true, true},
       {"the", 0, true, false},      {"the", 100, true, false},   {"the", 120, false, false},
