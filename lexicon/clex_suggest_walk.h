@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "engine/limits.h"
-#include "engine/str_helpers.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
 
@@ -122,7 +121,7 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     if (segment->key[2] == 0) {
       // A one- or two-character word: the key is the word.
       int16_t usage = lex->usageOfIndex != nullptr ? lex->usageOfIndex[i] : kCLexNoUsage;
-      uint32_t length = static_cast<uint32_t>(StrLen(candidate));
+      uint32_t length = segment->key[0] == 0 ? 0 : segment->key[1] == 0 ? 1 : 2;
       offer(candidate, length, ClexSharedPrefix(previous, candidate, length), usage);
       std::memcpy(previous, candidate, length + 1);
       continue;
