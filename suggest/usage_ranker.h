@@ -17,10 +17,10 @@
 class UsageRanker {
  public:
   // Prepares for the misspelled word (normalised, at most 63 characters),
-  // typed on keyboard, keeping the keep cheapest candidates. Candidates
-  // whose score (UsageScore) would fall more than spread points below the
-  // cheapest one's are of no use (0 to 100; at 100 the score would not reach
-  // 1). False when the memory cannot be had.
+  // typed on keyboard, keeping the keep cheapest candidates. A caller that
+  // uses only the suggestions scoring at most spread points (0 to 100) below
+  // the first passes over candidates that would score lower (at 100, those
+  // whose score would not reach 1). False when the memory cannot be had.
   bool Begin(const char* word, const UsageWeights& weights, int32_t keep,
              const KeyboardLayout& keyboard = QwertyKeyboard(), int16_t spread = kAllScores);
 
