@@ -9,6 +9,7 @@
 // lookup afterwards sees only whole, ascending entries.
 #include <cstring>
 
+#include "engine/letter_bag.h"
 #include "engine/log.h"
 #include "engine/str_helpers.h"
 #include "lexicon/clex.h"
@@ -242,7 +243,7 @@ const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* se
     while (cursor.Remaining() > 0) {
       uint32_t kept = kKeySize + *cursor.at;
       if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
-      total += 2 + (length - kept);
+      total += kClexSpeltHead + (length - kept);
     }
     if (total + 4 + kClexSpeltPadding > kClexSpeltMost - lex->speltBytes) {
       // Full: no later segment is measured in vain.
@@ -261,6 +262,9 @@ const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* se
       if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
       *out++ = static_cast<uint8_t>(kept);
       *out++ = static_cast<uint8_t>(length - kept);
+      uint32_t bits = LetterBagBits(word, length);
+      std::memcpy(out, &bits, 4);
+      out += 4;
       std::memcpy(out, word + kept, length - kept);
       out += length - kept;
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/letter_bag.h"
 #include "engine/limits.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
@@ -48,6 +49,26 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     }
     sharedSinceVisit = UINT32_MAX;
     visit(CLexEntryView{text, length, shared, usage});
+  };
+  // The same for a spelt entry, whose letters' bits the screen reads too.
+  const bool screensBags = screen != nullptr && screen->lackedByLength != nullptr;
+  auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, uint32_t bits) {
+    if (shared > sharedSinceVisit) shared = sharedSinceVisit;
+    if (screensBags) {
+      int64_t lacked = LetterBagCount(bits & screen->lackedBits);
+      int64_t beyond = int64_t{length} - int64_t{screen->wordLength};
+      if (lacked < beyond) lacked = beyond;
+      int64_t floor = lacked * screen->perLacked + screen->lackedByLength[length];
+      if (floor < screen->lengthCost[length]) floor = screen->lengthCost[length];
+      if (floor + screen->usageCost[usage + 1] > *screen->budget) {
+        sharedSinceVisit = shared;
+        return;
+      }
+      sharedSinceVisit = UINT32_MAX;
+      visit(CLexEntryView{text, length, shared, usage});
+      return;
+    }
+    offer(text, length, shared, usage);
   };
   // The chooser's answers for a run of keys from chosenFrom on, and the same
   // as bits, key k at bit k % 64 of chosenBits[k / 64]: the next key wanted
@@ -140,19 +161,21 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
         uint32_t kept = spelt[0];
         uint32_t tail = spelt[1];
+        uint32_t bits;
+        std::memcpy(&bits, spelt + 2, sizeof bits);
         // Sixteen bytes at once for a short tail: the padding after the last
         // entry makes them readable, and the buffer's room past the longest
         // word writable.
         if (tail <= kClexSpeltPadding) {
-          std::memcpy(candidate + kept, spelt + 2, kClexSpeltPadding);
+          std::memcpy(candidate + kept, spelt + kClexSpeltHead, kClexSpeltPadding);
         } else {
-          std::memcpy(candidate + kept, spelt + 2, tail);
+          std::memcpy(candidate + kept, spelt + kClexSpeltHead, tail);
         }
         length = kept + tail;
         candidate[length] = '\0';
-        spelt += 2 + tail;
+        spelt += kClexSpeltHead + tail;
         if (ordinal > 0) shared = kept < length ? kept : length;
-        offer(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
+        offerSpelt(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage, bits);
       }
       if (ordinal > 0) std::memcpy(previous, candidate, length + 1);
       continue;

@@ -6,29 +6,11 @@
 #include <cstring>
 
 #include "engine/char_class.h"
+#include "engine/letter_bag.h"
 #include "suggest/keyboard.h"
 #include "suggest/letter_pairs.h"
 
 namespace {
-
-bool IsSeparator(uint8_t c) { return c == ' ' || c == '-' || IsApostrophe(c); }
-
-// The class a byte is counted under in the bags: its base letter, one class
-// for every separator, or else the byte in lower case. Any grouping gives a
-// sound floor, since the cheapest substitution across classes is found for
-// the word at hand; this one leaves case, accents and separators, the
-// cheapest substitutions, inside a class.
-const std::array<uint8_t, 256>& BagClasses() {
-  static const std::array<uint8_t, 256> classes = [] {
-    std::array<uint8_t, 256> table{};
-    for (unsigned b = 0; b < 256; ++b) {
-      auto c = static_cast<uint8_t>(b);
-      table[b] = baseLetter[c] != 0 ? baseLetter[c] : IsSeparator(c) ? uint8_t{' '} : ToLower(c);
-    }
-    return table;
-  }();
-  return classes;
-}
 
 // Bytes that stand for every candidate byte in the search for the cheapest
 // substitution across classes, with the layout's letters that have keys of
@@ -57,7 +39,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     uint8_t before = j >= 2 ? word_[j - 2] : 0;
     uint8_t after = word_[j];
     int32_t cost = w.extraLetter;
-    if (IsSeparator(c)) {
+    if (IsWordSeparator(c)) {
       cost = w.separator;
     } else if (c == before) {
       cost = w.doubledLetter;
@@ -82,7 +64,7 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
 
   cheapestAcross_ = INT32_MAX;
   int32_t cheapestAcrossAfterFirst = INT32_MAX;
-  const std::array<uint8_t, 256>& classes = BagClasses();
+  const std::array<uint8_t, 256>& classes = LetterBagClasses();
   classOf_ = classes.data();
   bagLength_ = 0;
   bagKept_ = 0;
@@ -156,7 +138,7 @@ int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool fir
   int32_t caseToo = IsUpper(candidateChar) != IsUpper(wordChar) ? w.changeOfCase : 0;
   if (bc != 0 && bc == bw) {
     cost = w.changeOfAccent + caseToo;
-  } else if (IsSeparator(candidateChar) && IsSeparator(wordChar)) {
+  } else if (IsWordSeparator(candidateChar) && IsWordSeparator(wordChar)) {
     cost = w.separator;
   } else if (bc != 0 && bw != 0) {
     cost = w.substitute - LetterPairCredit(bw, bc) * w.letterPairCredit / 100;
@@ -171,7 +153,7 @@ int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool fir
 int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const {
   const UsageWeights& w = weights_;
   int32_t cost = w.missingLetter;
-  if (IsSeparator(candidateChar)) {
+  if (IsWordSeparator(candidateChar)) {
     cost = w.separator;
   } else if (candidateChar == before) {
     cost = w.undoubledLetter;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/letter_bag.h"
 #include "engine/limits.h"
 #include "suggest/keyboard.h"
 #include "suggest/usage_weights.h"
@@ -54,6 +55,14 @@ class EditCost {
   int64_t LengthFloor(uint32_t length) const {
     return gapFloor_[kSize + (length < kSize ? length : kSize - 1) - wordLength_];
   }
+
+  // For a screen ahead of Cost that knows a candidate's LetterBagBits: the
+  // bits the word's lack, and the terms of the bag floor (see BagFloor),
+  // which the count of those bits in a candidate's puts a floor under.
+  uint32_t LackedBagBits() const { return ~LetterBagBits(reinterpret_cast<const char*>(word_), wordLength_); }
+  uint32_t WordLength() const { return wordLength_; }
+  int64_t BagFloorPerSurplus() const { return bagPerSurplus_; }
+  const int64_t* BagFloorByLength() const { return bagByLength_; }
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.

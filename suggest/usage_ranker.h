@@ -54,8 +54,8 @@ class UsageRanker {
   static constexpr int16_t kAllScores = 100;
 
   // For a compressed lexicon's walk: the candidates Offer would turn away
-  // for their length and bucket alone, before any edit is reckoned. It
-  // follows every change of the ranker.
+  // for their length, their bucket and the letters the word lacks, before
+  // any edit is reckoned. It follows every change of the ranker.
   const CLexEntryScreen* Screen() const { return &screen_; }
 
   // The candidates kept, cheapest first, each with the capitalisation of the
@@ -129,5 +129,5 @@ class UsageRanker {
   int32_t lengthCost_[talv_limits::kWordBufferSize] = {};
   int32_t usageCost_[kCLexTopUsage + 2] = {};
   int64_t budget_ = 0;
-  CLexEntryScreen screen_{lengthCost_, usageCost_, &budget_};
+  CLexEntryScreen screen_{lengthCost_, usageCost_, &budget_, 0, 0, 0, nullptr};
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/letter_bag.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
 #include "tests/lexicon/clex_fixture.h"
@@ -233,7 +235,7 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   int32_t usageCost[kCLexTopUsage + 2] = {};
   usageCost[0 + 1] = 10;
   int64_t budget = 5;
-  CLexEntryScreen screen{lengthCost, usageCost, &budget};
+  CLexEntryScreen screen{lengthCost, usageCost, &budget, 0, 0, 0, nullptr};
   Seen screened;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &screened, &screen);
   std::vector<std::string> expected;
@@ -242,6 +244,25 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   }
   EXPECT_EQ(screened.texts, expected);
   EXPECT_TRUE(screened.sharedHolds);
+
+  // Told the letters the word lacks, the walk passes over the words that
+  // hold one of them, whatever their case: here a word of the letters of
+  // "thereofaBil" only, or one of one or two bytes, which no segment spells.
+  int32_t noLengthCost[talv_limits::kWordBufferSize] = {};
+  int32_t noUsageCost[kCLexTopUsage + 2] = {};
+  int64_t noLengthFloor[talv_limits::kWordBufferSize] = {};
+  const char* const known = "thereofaBil";
+  CLexEntryScreen byLetters{noLengthCost, noUsageCost, &budget, ~LetterBagBits(known, 11), 63, 10, noLengthFloor};
+  Seen lettered;
+  CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &lettered, &byLetters);
+  expected.clear();
+  for (const std::string& text : all.texts) {
+    bool held = true;
+    for (char c : text) held = held && std::string("thereofabil").find(static_cast<char>(std::tolower(c))) != std::string::npos;
+    if (held || text.size() <= 2) expected.push_back(text);
+  }
+  EXPECT_EQ(lettered.texts, expected);
+  EXPECT_TRUE(lettered.sharedHolds);
 
   // Without any segment chosen, the words of one or two bytes still come.
   Seen shortOnes;
