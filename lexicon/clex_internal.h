@@ -218,18 +218,28 @@ inline constexpr uint32_t kClexSpeltPadding = 16;
 inline constexpr std::size_t kClexSpeltMost = std::size_t{2} << 20;
 
 // The bytes of a spelt entry before its own bytes (see ClexSpeltEntries).
-inline constexpr uint32_t kClexSpeltHead = 6;
+inline constexpr uint32_t kClexSpeltHead = 8;
 
 // Without a budget (lex->budget 0): the whole entries of the loaded segment
 // of index entry index, spelt out for a walk that decodes them again and
 // again, made at the first ask and kept until the lexicon is closed. Each
 // entry is the bytes it keeps of the word before it (the key's three and
 // its prefix count), the count n of the bytes after them, the word's
-// LetterBagBits (four bytes, in the machine's order), and those n bytes;
-// *bytes is the total, and kClexSpeltPadding bytes follow. Null with
-// a budget, past kClexSpeltMost bytes for the lexicon or without the memory,
-// when the walk decodes the segment itself.
-const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* segment, uint32_t* bytes);
+// frequency bucket (ClexUsageOfEntry, two bytes) and LetterBagBits (four
+// bytes), both in the machine's order, and those n bytes; *bytes is the
+// total, and kClexSpeltPadding bytes follow. Null with a budget, past
+// kClexSpeltMost bytes for the lexicon or without the memory, when the walk
+// decodes the segment itself.
+const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes);
+
+// The same when they are made already, else null: read without a look at
+// the segment, which a walk over hundreds of them would fetch from memory
+// each time.
+inline const uint8_t* ClexSpeltAlready(const CLex* lex, uint32_t index, uint32_t* bytes) {
+  if (lex->spelt == nullptr || lex->spelt[index] == nullptr) return nullptr;
+  std::memcpy(bytes, lex->spelt[index], 4);
+  return lex->spelt[index] + 4;
+}
 
 // The frequency section (clex_usage.cpp). At open, with the file still open
 // and every other section read: takes the section at sectionAt (its contents,

@@ -220,9 +220,10 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
   PlatformFree(usage);
 }
 
-const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* segment, uint32_t* bytes) {
+const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes) {
   *bytes = 0;
   if (lex->budget != 0 || index >= lex->count || segment->data == nullptr) return nullptr;
+  ClexLoadUsage(lex, segment);
   if (lex->spelt != nullptr && lex->spelt[index] != nullptr) {
     std::memcpy(bytes, lex->spelt[index], 4);
     return lex->spelt[index] + 4;
@@ -257,11 +258,14 @@ const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, const CLexSegment* se
     std::memcpy(word, segment->key, kKeySize);
     length = kKeySize;
     cursor = ClexByteCursor{segment->data, segment->data + segment->validSize};
-    while (cursor.Remaining() > 0) {
+    for (uint32_t ordinal = 0; cursor.Remaining() > 0; ++ordinal) {
       uint32_t kept = kKeySize + *cursor.at;
       if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
       *out++ = static_cast<uint8_t>(kept);
       *out++ = static_cast<uint8_t>(length - kept);
+      int16_t usage = ClexUsageOfEntry(segment, ordinal);
+      std::memcpy(out, &usage, 2);
+      out += 2;
       uint32_t bits = LetterBagBits(word, length);
       std::memcpy(out, &bits, 4);
       out += 4;

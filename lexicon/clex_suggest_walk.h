@@ -133,36 +133,42 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       if (i >= lex->count) break;
       next = i + 1;
     }
-    CLexSegment* segment = lex->segments[i];
     // Room past the longest word for the sixteen bytes a spelt entry's tail
     // is copied in.
     char candidate[talv_limits::kWordBufferSize + kClexSpeltPadding];
-    std::memcpy(candidate, segment->key, kKeySize);
+    const uint32_t packedKey = lex->keys[i];
+    candidate[0] = static_cast<char>(packedKey >> 16);
+    candidate[1] = static_cast<char>(packedKey >> 8);
+    candidate[2] = static_cast<char>(packedKey);
     candidate[kKeySize] = '\0';
-    if (segment->key[2] == 0) {
+    if (candidate[2] == '\0') {
       // A one- or two-character word: the key is the word.
       int16_t usage = lex->usageOfIndex != nullptr ? lex->usageOfIndex[i] : kCLexNoUsage;
-      uint32_t length = segment->key[0] == 0 ? 0 : segment->key[1] == 0 ? 1 : 2;
+      uint32_t length = candidate[0] == '\0' ? 0 : candidate[1] == '\0' ? 1 : 2;
       offer(candidate, length, ClexSharedPrefix(previous, candidate, length), usage);
       std::memcpy(previous, candidate, length + 1);
       continue;
     }
-    // A segment that cannot be loaded is skipped; loadSeg has logged why.
-    if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
-    ClexLoadUsage(lex, segment);
     uint32_t length = kKeySize;
     uint32_t shared = ClexSharedPrefix(previous, candidate, kKeySize);
-    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
-    uint32_t usageCount;
-    const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
     uint32_t ordinal = 0;
     uint32_t speltBytes;
-    if (const uint8_t* spelt = ClexSpeltEntries(lex, i, segment, &speltBytes); spelt != nullptr) {
+    const uint8_t* spelt = ClexSpeltAlready(lex, i, &speltBytes);
+    CLexSegment* segment = nullptr;
+    if (spelt == nullptr) {
+      segment = lex->segments[i];
+      // A segment that cannot be loaded is skipped; loadSeg has logged why.
+      if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
+      spelt = ClexSpeltEntries(lex, i, segment, &speltBytes);
+    }
+    if (spelt != nullptr) {
       for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
         uint32_t kept = spelt[0];
         uint32_t tail = spelt[1];
+        int16_t usage;
+        std::memcpy(&usage, spelt + 2, sizeof usage);
         uint32_t bits;
-        std::memcpy(&bits, spelt + 2, sizeof bits);
+        std::memcpy(&bits, spelt + 4, sizeof bits);
         // Sixteen bytes at once for a short tail: the padding after the last
         // entry makes them readable, and the buffer's room past the longest
         // word writable.
@@ -175,11 +181,15 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
         candidate[length] = '\0';
         spelt += kClexSpeltHead + tail;
         if (ordinal > 0) shared = kept < length ? kept : length;
-        offerSpelt(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage, bits);
+        offerSpelt(candidate, length, shared, usage, bits);
       }
       if (ordinal > 0) std::memcpy(previous, candidate, length + 1);
       continue;
     }
+    ClexLoadUsage(lex, segment);
+    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+    uint32_t usageCount;
+    const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
     for (; cursor.Remaining() > 0; ++ordinal) {
       // The entry keeps the key and its prefix count of the word before it.
       uint32_t kept = kKeySize + *cursor.at;
