@@ -213,9 +213,10 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
 // Bytes that follow a segment's spelt entries, so that a walk may copy
 // sixteen bytes from any entry's tail.
 inline constexpr uint32_t kClexSpeltPadding = 16;
-// The most bytes a lexicon spells out: about twice a small lexicon's
-// segments, all of them; a larger one's walks decode the rest themselves.
-inline constexpr std::size_t kClexSpeltMost = std::size_t{2} << 20;
+// The most bytes a lexicon spells out: an English lexicon's segments, all of
+// them, with room to spare (1.9 MB for the American one, 2.9 MB for the
+// British); a larger one's walks decode the rest themselves.
+inline constexpr std::size_t kClexSpeltMost = std::size_t{4} << 20;
 
 // The bytes of a spelt entry before its own bytes (see ClexSpeltEntries).
 inline constexpr uint32_t kClexSpeltHead = 8;
