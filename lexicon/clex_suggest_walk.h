@@ -51,16 +51,20 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
     visit(CLexEntryView{text, length, shared, usage});
   };
   // The same for a spelt entry, whose letters' bits the screen reads too.
-  const bool screensBags = screen != nullptr && screen->lackedByLength != nullptr;
+  // The screen's settings are copied here: the visitor writes memory that
+  // the compiler cannot tell from them, and would have them read again for
+  // every entry.
+  const CLexEntryScreen bags = screen != nullptr ? *screen : CLexEntryScreen{};
+  const bool screensBags = bags.lackedByLength != nullptr;
   auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, uint32_t bits) {
     if (shared > sharedSinceVisit) shared = sharedSinceVisit;
     if (screensBags) {
-      int64_t lacked = LetterBagCount(bits & screen->lackedBits);
-      int64_t beyond = int64_t{length} - int64_t{screen->wordLength};
+      int64_t lacked = LetterBagCount(bits & bags.lackedBits);
+      int64_t beyond = int64_t{length} - int64_t{bags.wordLength};
       if (lacked < beyond) lacked = beyond;
-      int64_t floor = lacked * screen->perLacked + screen->lackedByLength[length];
-      if (floor < screen->lengthCost[length]) floor = screen->lengthCost[length];
-      if (floor + screen->usageCost[usage + 1] > *screen->budget) {
+      int64_t floor = lacked * bags.perLacked + bags.lackedByLength[length];
+      if (floor < bags.lengthCost[length]) floor = bags.lengthCost[length];
+      if (floor + bags.usageCost[usage + 1] > *bags.budget) {
         sharedSinceVisit = shared;
         return;
       }
