@@ -12,7 +12,7 @@ const std::array<uint8_t, 256>& LetterBagClasses() {
   return classes;
 }
 
-uint32_t LetterBagBits(const char* text, uint32_t length) {
+LetterBagBits LetterBagBitsOf(const char* text, uint32_t length) {
   // The bit of each byte value, by its class: a to z at 0 to 25, the
   // separators at 26, the digits at 27, every other class at 28 to 31.
   static const std::array<uint32_t, 256> bitOf = [] {
@@ -25,7 +25,11 @@ uint32_t LetterBagBits(const char* text, uint32_t length) {
     }
     return table;
   }();
-  uint32_t bits = 0;
-  for (uint32_t i = 0; i < length; ++i) bits |= bitOf[static_cast<uint8_t>(text[i])];
+  LetterBagBits bits;
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t bit = bitOf[static_cast<uint8_t>(text[i])];
+    bits.twice |= bits.once & bit;
+    bits.once |= bit;
+  }
   return bits;
 }

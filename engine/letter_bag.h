@@ -16,17 +16,30 @@ inline bool IsWordSeparator(uint8_t c) { return c == ' ' || c == '-' || IsApostr
 // class: the edits between them are the cheapest.
 const std::array<uint8_t, 256>& LetterBagClasses();
 
-// A 32-bit set standing for the classes of the bytes of a text: the letters a
-// to z each have a bit of their own, and the other classes share the rest.
-// A bit that a word's set lacks thus stands only for classes the word lacks.
-uint32_t LetterBagBits(const char* text, uint32_t length);
+// Two 32-bit sets standing for the classes of the bytes of a text: the bits
+// of the classes met at least once, and of those met at least twice. The
+// letters a to z each have a bit of their own, and the other classes share
+// the rest; a bit stands for all the bytes of its classes.
+struct LetterBagBits {
+  uint32_t once = 0;
+  uint32_t twice = 0;
+};
 
-// How many bits of bits are set: the classes of a text whose bits the word's
-// set lacks are at least this many of the text's bytes that the word's bag
-// lacks.
-inline uint32_t LetterBagCount(uint32_t bits) {
-  bits = bits - ((bits >> 1) & 0x55555555u);
-  bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-  return (bits * 0x01010101u) >> 24;
+LetterBagBits LetterBagBitsOf(const char* text, uint32_t length);
+
+// The sets a word lacks: the bits it does not meet once, and twice.
+inline LetterBagBits LetterBagLacks(LetterBagBits word) { return {~word.once, ~word.twice}; }
+
+// At least how many bytes of a text (its bits) the bag of a word (the bits
+// it lacks) lacks: a bit the word lacks once counts once where the text has
+// it, and a bit the word lacks twice once more where the text has it twice.
+// Over the bytes of a bit's classes, a text with c of them and a word with w
+// differ thus by no more than max(0, c - w), and so do their classes by
+// more.
+inline uint32_t LetterBagLacked(LetterBagBits text, LetterBagBits lacks) {
+  uint64_t bits = uint64_t{text.once & lacks.once} | uint64_t{text.twice & lacks.twice} << 32;
+  bits = bits - ((bits >> 1) & 0x5555555555555555u);
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<uint32_t>((bits * 0x0101010101010101u) >> 56);
 }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/letter_bag.h"
 #include "lexicon/clex_limits.h"
 #include "platform/file.h"
 
@@ -209,12 +210,12 @@ struct CLexEntryScreen {
   const int32_t* lengthCost;  // talv_limits::kWordBufferSize entries
   const int32_t* usageCost;   // kCLexTopUsage + 2 entries
   const int64_t* budget;
-  // Where a walk knows a word's LetterBagBits: a word whose bits meet
-  // lackedBits in n bits, and that is longer than the misspelled word
-  // (wordLength bytes) by d, is passed over too when
+  // Where a walk knows a word's LetterBagBits: a word of whose bytes the
+  // misspelled word (wordLength bytes) lacks n by LetterBagLacked with
+  // lacks, and that is longer than it by d, is passed over too when
   // max(n, d) * perLacked + lackedByLength[length] + the usage cost exceeds
   // the budget. Zero bits (any word) make that no more than the length cost.
-  uint32_t lackedBits;
+  LetterBagBits lacks;
   uint32_t wordLength;
   int64_t perLacked;
   const int64_t* lackedByLength;  // talv_limits::kWordBufferSize entries

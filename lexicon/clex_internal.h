@@ -219,15 +219,16 @@ inline constexpr uint32_t kClexSpeltPadding = 16;
 inline constexpr std::size_t kClexSpeltMost = std::size_t{4} << 20;
 
 // The bytes of a spelt entry before its own bytes (see ClexSpeltEntries).
-inline constexpr uint32_t kClexSpeltHead = 8;
+inline constexpr uint32_t kClexSpeltHead = 12;
 
 // Without a budget (lex->budget 0): the whole entries of the loaded segment
 // of index entry index, spelt out for a walk that decodes them again and
 // again, made at the first ask and kept until the lexicon is closed. Each
 // entry is the bytes it keeps of the word before it (the key's three and
 // its prefix count), the count n of the bytes after them, the word's
-// frequency bucket (ClexUsageOfEntry, two bytes) and LetterBagBits (four
-// bytes), both in the machine's order, and those n bytes; *bytes is the
+// frequency bucket (ClexUsageOfEntry, two bytes) and LetterBagBits (its
+// once and twice, four bytes each), in the machine's order, and those n
+// bytes; *bytes is the
 // total, and kClexSpeltPadding bytes follow. Null with a budget, past
 // kClexSpeltMost bytes for the lexicon or without the memory, when the walk
 // decodes the segment itself.

@@ -266,9 +266,10 @@ const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment,
       int16_t usage = ClexUsageOfEntry(segment, ordinal);
       std::memcpy(out, &usage, 2);
       out += 2;
-      uint32_t bits = LetterBagBits(word, length);
-      std::memcpy(out, &bits, 4);
-      out += 4;
+      LetterBagBits bits = LetterBagBitsOf(word, length);
+      std::memcpy(out, &bits.once, 4);
+      std::memcpy(out + 4, &bits.twice, 4);
+      out += 8;
       std::memcpy(out, word + kept, length - kept);
       out += length - kept;
     }

@@ -56,10 +56,10 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
   // every entry.
   const CLexEntryScreen bags = screen != nullptr ? *screen : CLexEntryScreen{};
   const bool screensBags = bags.lackedByLength != nullptr;
-  auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, uint32_t bits) {
+  auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, LetterBagBits bits) {
     if (shared > sharedSinceVisit) shared = sharedSinceVisit;
     if (screensBags) {
-      int64_t lacked = LetterBagCount(bits & bags.lackedBits);
+      int64_t lacked = LetterBagLacked(bits, bags.lacks);
       int64_t beyond = int64_t{length} - int64_t{bags.wordLength};
       if (lacked < beyond) lacked = beyond;
       int64_t floor = lacked * bags.perLacked + bags.lackedByLength[length];
@@ -171,8 +171,9 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
         uint32_t tail = spelt[1];
         int16_t usage;
         std::memcpy(&usage, spelt + 2, sizeof usage);
-        uint32_t bits;
-        std::memcpy(&bits, spelt + 4, sizeof bits);
+        LetterBagBits bits;
+        std::memcpy(&bits.once, spelt + 4, 4);
+        std::memcpy(&bits.twice, spelt + 8, 4);
         // Sixteen bytes at once for a short tail: the padding after the last
         // entry makes them readable, and the buffer's room past the longest
         // word writable.

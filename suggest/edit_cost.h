@@ -57,9 +57,11 @@ class EditCost {
   }
 
   // For a screen ahead of Cost that knows a candidate's LetterBagBits: the
-  // bits the word's lack, and the terms of the bag floor (see BagFloor),
+  // bits the word's bag lacks, and the terms of the bag floor (see BagFloor),
   // which the count of those bits in a candidate's puts a floor under.
-  uint32_t LackedBagBits() const { return ~LetterBagBits(reinterpret_cast<const char*>(word_), wordLength_); }
+  LetterBagBits LacksInBag() const {
+    return LetterBagLacks(LetterBagBitsOf(reinterpret_cast<const char*>(word_), wordLength_));
+  }
   uint32_t WordLength() const { return wordLength_; }
   int64_t BagFloorPerSurplus() const { return bagPerSurplus_; }
   const int64_t* BagFloorByLength() const { return bagByLength_; }

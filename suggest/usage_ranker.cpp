@@ -70,7 +70,7 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
     lengthCost_[n] = static_cast<int32_t>(std::min<int64_t>(edits_.LengthFloor(n), INT32_MAX));
   }
   for (int32_t u = kCLexNoUsage; u <= kCLexTopUsage; ++u) usageCost_[u + 1] = UsageCost(static_cast<int16_t>(u));
-  screen_.lackedBits = edits_.LackedBagBits();
+  screen_.lacks = edits_.LacksInBag();
   screen_.wordLength = edits_.WordLength();
   screen_.perLacked = edits_.BagFloorPerSurplus();
   screen_.lackedByLength = edits_.BagFloorByLength();

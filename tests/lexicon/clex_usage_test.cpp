@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -235,7 +234,7 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   int32_t usageCost[kCLexTopUsage + 2] = {};
   usageCost[0 + 1] = 10;
   int64_t budget = 5;
-  CLexEntryScreen screen{lengthCost, usageCost, &budget, 0, 0, 0, nullptr};
+  CLexEntryScreen screen{lengthCost, usageCost, &budget, {}, 0, 0, nullptr};
   Seen screened;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &screened, &screen);
   std::vector<std::string> expected;
@@ -246,20 +245,21 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   EXPECT_TRUE(screened.sharedHolds);
 
   // Told the letters the word lacks, the walk passes over the words that
-  // hold one of them, whatever their case: here a word of the letters of
-  // "thereofaBil" only, or one of one or two bytes, which no segment spells.
+  // hold one of them, whatever their case, or hold twice one the word holds
+  // once: of "thereofaBil", "then" holds an n, "therefore" two r, "that" two
+  // t and "Bill" two l. Words of one or two bytes, which no segment spells,
+  // still come.
   int32_t noLengthCost[talv_limits::kWordBufferSize] = {};
   int32_t noUsageCost[kCLexTopUsage + 2] = {};
   int64_t noLengthFloor[talv_limits::kWordBufferSize] = {};
-  const char* const known = "thereofaBil";
-  CLexEntryScreen byLetters{noLengthCost, noUsageCost, &budget, ~LetterBagBits(known, 11), 63, 10, noLengthFloor};
+  CLexEntryScreen byLetters{noLengthCost, noUsageCost, &budget, LetterBagLacks(LetterBagBitsOf("thereofaBil", 11)), 63, 10,
+                            noLengthFloor};
   Seen lettered;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &lettered, &byLetters);
   expected.clear();
+  const std::vector<std::string> within = {"the", "The", "there", "tahr"};
   for (const std::string& text : all.texts) {
-    bool held = true;
-    for (char c : text) held = held && std::string("thereofabil").find(static_cast<char>(std::tolower(c))) != std::string::npos;
-    if (held || text.size() <= 2) expected.push_back(text);
+    if (text.size() <= 2 || std::find(within.begin(), within.end(), text) != within.end()) expected.push_back(text);
   }
   EXPECT_EQ(lettered.texts, expected);
   EXPECT_TRUE(lettered.sharedHolds);
