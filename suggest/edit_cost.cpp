@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -227,6 +228,13 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   missing_[candidateChar][1] = Missing(candidateChar, candidateChar, false);
   substitutionsMade_[candidateChar] = true;
   if (narrowFits_) {
+    // The first row adds what the first letter adds (its byte before is the
+    // NUL before the candidate).
+    auto narrow = [](int64_t cost) { return static_cast<int16_t>(std::min<int64_t>(cost, kNarrowMost)); };
+    narrowMissing_[candidateChar][0] = narrow(missing_[candidateChar][0]);
+    narrowMissing_[candidateChar][1] = narrow(missing_[candidateChar][1]);
+    narrowMissing_[candidateChar][2] =
+        narrow(int64_t{missing_[candidateChar][candidateChar == 0 ? 1 : 0]} + weights_.firstLetter);
     int16_t* narrowRow = narrowSubstitutions_[candidateChar];
     narrowRow[0] = kNarrowMost;
     for (uint32_t j = 1; j < kSize; ++j) {
@@ -380,63 +388,71 @@ bool EditCost::NarrowKeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t l
 
 int32_t EditCost::NarrowCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
-  const UsageWeights& w = weights_;
   if (keep >= 1 && keep < length && NarrowKeptRowsRuleOut(t, keep, length, bound)) {
     validRows_ = keep;
     return kEditCostAbove;
   }
+  constexpr std::size_t kStride = kLanes + kSize;  // from a row to the next
   const __m128i most = _mm_set1_epi16(kNarrowMost);
   const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
-  for (uint32_t i = keep + 1; i <= length; ++i) {
+  int16_t* row = narrowRows_[keep + 1] + kLanes;
+  uint8_t before = keep >= 1 ? t[keep - 1] : 0;
+  int32_t leastAbove = rowLeast_[keep];
+  for (uint32_t i = keep + 1; i <= length; ++i, row += kStride) {
     uint8_t c = t[i - 1];
-    uint8_t before = i >= 2 ? t[i - 2] : 0;
     if (!substitutionsMade_[c]) MakeSubstitutions(c);
     const int16_t* sub = narrowSubstitutions_[c];
-    int32_t missingCost = missing_[c][c == before ? 1 : 0] + (i == 1 ? w.firstLetter : 0);
-    const __m128i missing = _mm_set1_epi16(static_cast<int16_t>(std::min<int32_t>(missingCost, kNarrowMost)));
-    int16_t* row = narrowRows_[i] + kLanes;
-    const int16_t* up = narrowRows_[i - 1] + kLanes;
-    // As in the wide table, bit j: a swap ends at column j.
-    uint64_t swaps = i >= 2 && c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
-    const int16_t* twoUp = narrowRows_[i >= 2 ? i - 2 : 0] + kLanes;
-    __m128i last = most;  // the cell before the vector's first
-    __m128i least = most;
-    for (uint32_t j = 0; j <= m; j += kLanes) {
-      // Each cell from the row above: a substitution from the cell up and to
-      // the left (none at column 0: the column before it holds kNarrowMost),
-      // or a missing byte from the cell up.
-      __m128i upLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + j - 1));
-      __m128i cells = _mm_adds_epi16(upLeft, _mm_load_si128(reinterpret_cast<const __m128i*>(sub + j)));
-      __m128i upCells = _mm_load_si128(reinterpret_cast<const __m128i*>(up + j));
-      cells = _mm_min_epi16(cells, _mm_adds_epi16(upCells, missing));
-      if (swaps != 0) {
-        // Columns without a swap get kNarrowMost added: no less than it.
-        __m128i bits = _mm_set1_epi16(static_cast<int16_t>((swaps >> j) & 0xFF));
-        __m128i on = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
-        __m128i swap = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(twoUp + j - 2)),
-                                      _mm_load_si128(reinterpret_cast<const __m128i*>(narrowSwap_ + j)));
-        cells = _mm_min_epi16(cells, _mm_adds_epi16(swap, _mm_andnot_si128(on, most)));
+    const __m128i missing = _mm_set1_epi16(narrowMissing_[c][i == 1 ? 2 : c == before ? 1 : 0]);
+    const int16_t* up = row - kStride;
+    // As in the wide table, bit j: a swap ends at column j (none in row 1,
+    // as no word byte is the NUL before the candidate's first).
+    uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+    before = c;
+    // One pass over the row's vectors, with the swaps or without.
+    auto fill = [&](auto withSwaps) {
+      __m128i last = most;  // the cell before the vector's first
+      __m128i least = most;
+      for (uint32_t j = 0; j <= m; j += kLanes) {
+        // Each cell from the row above: a substitution from the cell up and
+        // to the left (none at column 0: the column before it holds
+        // kNarrowMost), or a missing byte from the cell up.
+        __m128i upLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + j - 1));
+        __m128i cells = _mm_adds_epi16(upLeft, _mm_load_si128(reinterpret_cast<const __m128i*>(sub + j)));
+        __m128i upCells = _mm_load_si128(reinterpret_cast<const __m128i*>(up + j));
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(upCells, missing));
+        if constexpr (decltype(withSwaps)::value) {
+          // Columns without a swap get kNarrowMost added: no less than it.
+          __m128i bits = _mm_set1_epi16(static_cast<int16_t>((swaps >> j) & 0xFF));
+          __m128i on = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
+          __m128i swap = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(up - kStride + j - 2)),
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(narrowSwap_ + j)));
+          cells = _mm_min_epi16(cells, _mm_adds_epi16(swap, _mm_andnot_si128(on, most)));
+        }
+        // Then extra bytes of the word from the cells to the left, in steps
+        // of 1, 2 and 4 columns, and across from the vector before.
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 2),
+                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy1_ + j))));
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 4),
+                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy2_ + j))));
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 8),
+                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy4_ + j))));
+        cells = _mm_min_epi16(
+            cells, _mm_adds_epi16(last, _mm_load_si128(reinterpret_cast<const __m128i*>(extraAcross_ + j))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(row + j), cells);
+        least = _mm_min_epi16(least, cells);
+        last = _mm_shufflehi_epi16(cells, 0xFF);
+        last = _mm_unpackhi_epi64(last, last);
       }
-      // Then extra bytes of the word from the cells to the left, in steps of
-      // 1, 2 and 4 columns, and across from the vector before.
-      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 2),
-                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy1_ + j))));
-      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 4),
-                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy2_ + j))));
-      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 8),
-                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy4_ + j))));
-      cells = _mm_min_epi16(cells, _mm_adds_epi16(last, _mm_load_si128(reinterpret_cast<const __m128i*>(extraAcross_ + j))));
-      _mm_store_si128(reinterpret_cast<__m128i*>(row + j), cells);
-      least = _mm_min_epi16(least, cells);
-      last = _mm_shufflehi_epi16(cells, 0xFF);
-      last = _mm_unpackhi_epi64(last, last);
-    }
-    int32_t rowLeast = LeastOf(least);
-    rowLeast_[i] = rowLeast;
-    if (std::min(rowLeast, rowLeast_[i - 1]) > bound) {
+      return LeastOf(least);
+    };
+    int32_t least = swaps == 0 ? fill(std::false_type{}) : fill(std::true_type{});
+    rowLeast_[i] = least;
+    // Every alignment passes through row i or, by a swap, row i - 1.
+    if (std::min(least, leastAbove) > bound) {
       validRows_ = i;
       return kEditCostAbove;
     }
+    leastAbove = least;
   }
   validRows_ = length;
   int32_t cost = narrowRows_[length][kLanes + m];

@@ -175,6 +175,9 @@ class EditCost {
   // narrowSubstitutions_[c][j]: substitutions_[c][j - 1] at column j, the
   // column of the word's byte j - 1; column 0 has none.
   alignas(16) int16_t narrowSubstitutions_[256][kSize];
+  // missing_ in 16 bits, and [2] with what the first letter adds: for the
+  // first row.
+  int16_t narrowMissing_[256][3];
   // A row's cells from the left: cell j is the least of its own cost and
   // cell j - s plus the extra bytes j - s + 1 to j, for s = 1, 2 and 4 within
   // a vector (extraBy1_, 2 and 4 hold the sums, kNarrowMost where j - s lies
