@@ -237,7 +237,10 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
         narrow(int64_t{missing_[candidateChar][candidateChar == 0 ? 1 : 0]} + weights_.firstLetter);
     int16_t* narrowRow = narrowSubstitutions_[candidateChar];
     narrowRow[0] = kNarrowMost;
-    for (uint32_t j = 1; j < kSize; ++j) {
+    // Up to the end of the vector that holds the word's last column: the
+    // table reads no further.
+    const uint32_t columns = (wordLength_ / kLanes + 1) * kLanes;
+    for (uint32_t j = 1; j < columns; ++j) {
       narrowRow[j] = j <= wordLength_ ? static_cast<int16_t>(std::min<int32_t>(row[j - 1], kNarrowMost)) : kNarrowMost;
     }
   }
