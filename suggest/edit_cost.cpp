@@ -411,40 +411,48 @@ int32_t EditCost::NarrowCostByRows(const uint8_t* t, uint32_t keep, uint32_t len
     // as no word byte is the NUL before the candidate's first).
     uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
     before = c;
-    // One pass over the row's vectors, with the swaps or without.
-    auto fill = [&](auto withSwaps) {
-      __m128i last = most;  // the cell before the vector's first
-      __m128i least = most;
-      for (uint32_t j = 0; j <= m; j += kLanes) {
-        // Each cell from the row above: a substitution from the cell up and
-        // to the left (none at column 0: the column before it holds
-        // kNarrowMost), or a missing byte from the cell up.
-        __m128i upLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + j - 1));
-        __m128i cells = _mm_adds_epi16(upLeft, _mm_load_si128(reinterpret_cast<const __m128i*>(sub + j)));
-        __m128i upCells = _mm_load_si128(reinterpret_cast<const __m128i*>(up + j));
-        cells = _mm_min_epi16(cells, _mm_adds_epi16(upCells, missing));
-        if constexpr (decltype(withSwaps)::value) {
-          // Columns without a swap get kNarrowMost added: no less than it.
-          __m128i bits = _mm_set1_epi16(static_cast<int16_t>((swaps >> j) & 0xFF));
-          __m128i on = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
-          __m128i swap = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(up - kStride + j - 2)),
-                                        _mm_load_si128(reinterpret_cast<const __m128i*>(narrowSwap_ + j)));
-          cells = _mm_min_epi16(cells, _mm_adds_epi16(swap, _mm_andnot_si128(on, most)));
-        }
-        // Then extra bytes of the word from the cells to the left, in steps
-        // of 1, 2 and 4 columns, and across from the vector before.
-        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 2),
-                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy1_ + j))));
-        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 4),
-                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy2_ + j))));
-        cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 8),
-                                                    _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy4_ + j))));
+    // One vector of the row, from column j, with the swaps or without, and
+    // with the cells of the vector before or without (the first).
+    auto cellsAt = [&](uint32_t j, auto withSwaps, auto withBefore, __m128i before) {
+      // Each cell from the row above: a substitution from the cell up and to
+      // the left (none at column 0: the column before it holds kNarrowMost),
+      // or a missing byte from the cell up.
+      __m128i upLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + j - 1));
+      __m128i cells = _mm_adds_epi16(upLeft, _mm_load_si128(reinterpret_cast<const __m128i*>(sub + j)));
+      __m128i upCells = _mm_load_si128(reinterpret_cast<const __m128i*>(up + j));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(upCells, missing));
+      if constexpr (decltype(withSwaps)::value) {
+        // Columns without a swap get kNarrowMost added: no less than it.
+        __m128i bits = _mm_set1_epi16(static_cast<int16_t>((swaps >> j) & 0xFF));
+        __m128i on = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
+        __m128i swap = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(up - kStride + j - 2)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(narrowSwap_ + j)));
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(swap, _mm_andnot_si128(on, most)));
+      }
+      // Then extra bytes of the word from the cells to the left, in steps of
+      // 1, 2 and 4 columns, and across from the last cell of the vector
+      // before.
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 2),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy1_ + j))));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 4),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy2_ + j))));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 8),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy4_ + j))));
+      if constexpr (decltype(withBefore)::value) {
+        __m128i last = _mm_shufflehi_epi16(before, 0xFF);
+        last = _mm_unpackhi_epi64(last, last);
         cells = _mm_min_epi16(
             cells, _mm_adds_epi16(last, _mm_load_si128(reinterpret_cast<const __m128i*>(extraAcross_ + j))));
-        _mm_store_si128(reinterpret_cast<__m128i*>(row + j), cells);
+      }
+      _mm_store_si128(reinterpret_cast<__m128i*>(row + j), cells);
+      return cells;
+    };
+    auto fill = [&](auto withSwaps) {
+      __m128i cells = cellsAt(0, withSwaps, std::false_type{}, most);
+      __m128i least = cells;
+      for (uint32_t j = kLanes; j <= m; j += kLanes) {
+        cells = cellsAt(j, withSwaps, std::true_type{}, cells);
         least = _mm_min_epi16(least, cells);
-        last = _mm_shufflehi_epi16(cells, 0xFF);
-        last = _mm_unpackhi_epi64(last, last);
       }
       return LeastOf(least);
     };
