@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/char_class.h"
 #include "engine/letter_bag.h"
@@ -104,6 +108,43 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     bool differs = c != word_[0] && ToLower(static_cast<uint8_t>(c)) != ToLower(word_[0]);
     firstAdds_[c] = differs ? firstLetter : 0;
   }
+  BeginNarrow();
+}
+
+void EditCost::BeginNarrow() {
+  const UsageWeights& w = weights_;
+  const uint32_t m = wordLength_;
+  validRows_ = 0;
+  rowsNarrow_ = false;
+#if defined(__SSE2__)
+  // No edit may cost less than zero. A letter pair earns at most 100, so
+  // a substitution is never below substitute less letterPairCredit; the gap
+  // floors follow from the cheapest costs.
+  narrowFits_ = w.firstLetter >= 0 && w.transposition >= 0 && w.missingLetter >= 0 && w.undoubledLetter >= 0 &&
+                w.separator >= 0 && w.changeOfCase >= 0 && w.changeOfAccent >= 0 && w.neighbourKey >= 0 &&
+                w.substitute >= std::max(w.letterPairCredit, 0);
+  for (uint32_t j = 1; j <= m; ++j) narrowFits_ = narrowFits_ && extra_[j] >= 0;
+#else
+  narrowFits_ = false;
+#endif
+  if (!narrowFits_) return;
+  auto narrow = [](int64_t cost) { return static_cast<int16_t>(std::min<int64_t>(cost, kNarrowMost)); };
+  // The cost of the word's byte j - 1 being extra; none past the word.
+  auto extra = [&](uint32_t j) { return j <= m ? int64_t{extra_[j]} : int64_t{kNarrowMost}; };
+  for (uint32_t i = 0; i <= kSize; ++i) std::fill_n(narrowRows_[i], kLanes, kNarrowMost);
+  int16_t* row0 = narrowRows_[0] + kLanes;
+  for (uint32_t j = 0; j < kSize; ++j) {
+    row0[j] = j <= m ? narrow(rows_[0][j]) : kNarrowMost;
+    uint32_t lane = j % kLanes;
+    extraBy1_[j] = lane >= 1 ? narrow(extra(j)) : kNarrowMost;
+    extraBy2_[j] = lane >= 2 ? narrow(extra(j - 1) + extra(j)) : kNarrowMost;
+    extraBy4_[j] = lane >= 4 ? narrow(extra(j - 3) + extra(j - 2) + extra(j - 1) + extra(j)) : kNarrowMost;
+    int64_t across = j < kLanes ? int64_t{kNarrowMost} : 0;
+    for (uint32_t k = j - lane; k <= j && across < kNarrowMost; ++k) across += extra(k);
+    extraAcross_[j] = narrow(across);
+    narrowSwap_[j] = narrow(int64_t{w.transposition} + (j == 2 ? w.firstLetter : 0));
+  }
+  for (uint32_t d = 0; d < 2 * kSize + kLanes; ++d) narrowGap_[d] = d < 2 * kSize ? narrow(gapFloor_[d]) : kNarrowMost;
 }
 
 void EditCost::MakeBagFloors(int32_t cheapestMissing, int32_t cheapestExtra, int32_t cheapestAcross,
@@ -168,6 +209,23 @@ const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   missing_[candidateChar][0] = Missing(candidateChar, 0, false);
   missing_[candidateChar][1] = Missing(candidateChar, candidateChar, false);
   substitutionsMade_[candidateChar] = true;
+  if (narrowFits_) {
+    // The first row adds what the first letter adds (its byte before is the
+    // NUL before the candidate).
+    auto narrow = [](int64_t cost) { return static_cast<int16_t>(std::min<int64_t>(cost, kNarrowMost)); };
+    narrowMissing_[candidateChar][0] = narrow(missing_[candidateChar][0]);
+    narrowMissing_[candidateChar][1] = narrow(missing_[candidateChar][1]);
+    narrowMissing_[candidateChar][2] =
+        narrow(int64_t{missing_[candidateChar][candidateChar == 0 ? 1 : 0]} + weights_.firstLetter);
+    int16_t* narrowRow = narrowSubstitutions_[candidateChar];
+    narrowRow[0] = kNarrowMost;
+    // Up to the end of the vector that holds the word's last column: the
+    // table reads no further.
+    const uint32_t columns = (wordLength_ / kLanes + 1) * kLanes;
+    for (uint32_t j = 1; j < columns; ++j) {
+      narrowRow[j] = j <= wordLength_ ? static_cast<int16_t>(std::min<int32_t>(row[j - 1], kNarrowMost)) : kNarrowMost;
+    }
+  }
   return row;
 }
 
@@ -208,6 +266,16 @@ bool EditCost::KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length,
 }
 
 int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
+  bool narrow = narrowFits_ && bound < kNarrowMost;
+  // Row 0 stands in both tables; the others kept are of one.
+  if (narrow != rowsNarrow_) {
+    keep = 0;
+    rowsNarrow_ = narrow;
+  }
+  return narrow ? NarrowCostByRows(t, keep, length, bound) : WideCostByRows(t, keep, length, bound);
+}
+
+int32_t EditCost::WideCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
   const uint32_t m = wordLength_;
   const UsageWeights& w = weights_;
   // Rows kept from the candidates before may rule this one out at once.
@@ -261,3 +329,138 @@ int32_t EditCost::CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, i
   int32_t cost = rows_[length][m];
   return cost > bound ? kEditCostAbove : cost;
 }
+
+#if defined(__SSE2__)
+
+namespace {
+
+// The least of a vector's eight cells.
+int32_t LeastOf(__m128i cells) {
+  cells = _mm_min_epi16(cells, _mm_srli_si128(cells, 8));
+  cells = _mm_min_epi16(cells, _mm_srli_si128(cells, 4));
+  cells = _mm_min_epi16(cells, _mm_srli_si128(cells, 2));
+  return static_cast<int16_t>(_mm_cvtsi128_si32(cells));
+}
+
+}  // namespace
+
+bool EditCost::NarrowKeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const {
+  // As KeptRowsRuleOut, on the narrow table: a sum at kNarrowMost is above
+  // the bound, and one below it is exact.
+  const uint32_t m = wordLength_;
+  const int16_t* gap = narrowGap_ + kSize + (length - keep) - m;
+  const int16_t* row = narrowRows_[keep] + kLanes;
+  uint32_t even = length - keep < m ? m - (length - keep) : 0;
+  if (int32_t{row[even]} + gap[even] <= bound) return false;
+  const __m128i most = _mm_set1_epi16(kNarrowMost);
+  __m128i least = most;
+  for (uint32_t j = 0; j <= m; j += kLanes) {
+    __m128i cells = _mm_load_si128(reinterpret_cast<const __m128i*>(row + j));
+    __m128i gaps = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gap + j));
+    least = _mm_min_epi16(least, _mm_adds_epi16(cells, gaps));
+  }
+  int32_t floor = LeastOf(least);
+  uint8_t c = t[keep];
+  uint8_t before = t[keep - 1];
+  uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+  const int16_t* up = narrowRows_[keep - 1] + kLanes;
+  for (; swaps != 0; swaps &= swaps - 1) {
+    auto k = static_cast<uint32_t>(std::countr_zero(swaps));
+    floor = std::min(floor, int32_t{up[k - 2]} + narrowSwap_[k] + gap[k - 1]);
+  }
+  return floor > bound;
+}
+
+int32_t EditCost::NarrowCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
+  const uint32_t m = wordLength_;
+  if (keep >= 1 && keep < length && NarrowKeptRowsRuleOut(t, keep, length, bound)) {
+    validRows_ = keep;
+    return kEditCostAbove;
+  }
+  constexpr std::size_t kStride = kLanes + kSize;  // from a row to the next
+  const __m128i most = _mm_set1_epi16(kNarrowMost);
+  const __m128i laneBits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+  int16_t* row = narrowRows_[keep + 1] + kLanes;
+  uint8_t before = keep >= 1 ? t[keep - 1] : 0;
+  int32_t leastAbove = rowLeast_[keep];
+  for (uint32_t i = keep + 1; i <= length; ++i, row += kStride) {
+    uint8_t c = t[i - 1];
+    if (!substitutionsMade_[c]) MakeSubstitutions(c);
+    const int16_t* sub = narrowSubstitutions_[c];
+    const __m128i missing = _mm_set1_epi16(narrowMissing_[c][i == 1 ? 2 : c == before ? 1 : 0]);
+    const int16_t* up = row - kStride;
+    // As in the wide table, bit j: a swap ends at column j (none in row 1,
+    // as no word byte is the NUL before the candidate's first).
+    uint64_t swaps = c != before ? (positions_[c] << 2) & (positions_[before] << 1) : 0;
+    before = c;
+    // One vector of the row, from column j, with the swaps or without, and
+    // with the cells of the vector before or without (the first).
+    auto cellsAt = [&](uint32_t j, auto withSwaps, auto withBefore, __m128i before) {
+      // Each cell from the row above: a substitution from the cell up and to
+      // the left (none at column 0: the column before it holds kNarrowMost),
+      // or a missing byte from the cell up.
+      __m128i upLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(up + j - 1));
+      __m128i cells = _mm_adds_epi16(upLeft, _mm_load_si128(reinterpret_cast<const __m128i*>(sub + j)));
+      __m128i upCells = _mm_load_si128(reinterpret_cast<const __m128i*>(up + j));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(upCells, missing));
+      if constexpr (decltype(withSwaps)::value) {
+        // Columns without a swap get kNarrowMost added: no less than it.
+        __m128i bits = _mm_set1_epi16(static_cast<int16_t>((swaps >> j) & 0xFF));
+        __m128i on = _mm_cmpeq_epi16(_mm_and_si128(bits, laneBits), laneBits);
+        __m128i swap = _mm_adds_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(up - kStride + j - 2)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(narrowSwap_ + j)));
+        cells = _mm_min_epi16(cells, _mm_adds_epi16(swap, _mm_andnot_si128(on, most)));
+      }
+      // Then extra bytes of the word from the cells to the left, in steps of
+      // 1, 2 and 4 columns, and across from the last cell of the vector
+      // before.
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 2),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy1_ + j))));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 4),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy2_ + j))));
+      cells = _mm_min_epi16(cells, _mm_adds_epi16(_mm_slli_si128(cells, 8),
+                                                  _mm_load_si128(reinterpret_cast<const __m128i*>(extraBy4_ + j))));
+      if constexpr (decltype(withBefore)::value) {
+        __m128i last = _mm_shufflehi_epi16(before, 0xFF);
+        last = _mm_unpackhi_epi64(last, last);
+        cells = _mm_min_epi16(
+            cells, _mm_adds_epi16(last, _mm_load_si128(reinterpret_cast<const __m128i*>(extraAcross_ + j))));
+      }
+      _mm_store_si128(reinterpret_cast<__m128i*>(row + j), cells);
+      return cells;
+    };
+    auto fill = [&](auto withSwaps) {
+      __m128i cells = cellsAt(0, withSwaps, std::false_type{}, most);
+      __m128i least = cells;
+      for (uint32_t j = kLanes; j <= m; j += kLanes) {
+        cells = cellsAt(j, withSwaps, std::true_type{}, cells);
+        least = _mm_min_epi16(least, cells);
+      }
+      return LeastOf(least);
+    };
+    int32_t least = swaps == 0 ? fill(std::false_type{}) : fill(std::true_type{});
+    rowLeast_[i] = least;
+    // Every alignment passes through row i or, by a swap, row i - 1.
+    if (std::min(least, leastAbove) > bound) {
+      validRows_ = i;
+      return kEditCostAbove;
+    }
+    leastAbove = least;
+  }
+  validRows_ = length;
+  int32_t cost = narrowRows_[length][kLanes + m];
+  return cost > bound ? kEditCostAbove : cost;
+}
+
+#else
+
+// Without SSE2 the narrow table is never chosen (narrowFits_ stays false).
+bool EditCost::NarrowKeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const {
+  return KeptRowsRuleOut(t, keep, length, bound);
+}
+
+int32_t EditCost::NarrowCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) {
+  return WideCostByRows(t, keep, length, bound);
+}
+
+#endif

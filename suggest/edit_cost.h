@@ -82,11 +82,17 @@ class EditCost {
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
-  // Cost past the floors: the rows after the first keep, up to length.
+  // Cost past the floors: the rows after the first keep, up to length, in
+  // the narrow table when it serves the bound, else in the wide one.
   int32_t CostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
+  int32_t WideCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
+  int32_t NarrowCostByRows(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound);
   // Whether a floor under the cost from the rows of the first keep bytes
   // (1 <= keep < length), valid from the last candidate, exceeds bound.
   bool KeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const;
+  bool NarrowKeptRowsRuleOut(const uint8_t* t, uint32_t keep, uint32_t length, int32_t bound) const;
+  // Makes the narrow table's constants for the word (see narrowRows_).
+  void BeginNarrow();
   // In the header, so that Cost, which asks for them for every candidate,
   // has them inline.
   void TrimBag(uint32_t shared) { bagKept_ = shared < bagKept_ ? shared : bagKept_; }
@@ -160,6 +166,42 @@ class EditCost {
   // lacks, [1] when it repeats the byte before it, without what the first
   // letter adds.
   int32_t missing_[256][2];
+  // The narrow table: the same rows in 16 bits, eight columns at a time.
+  // A cell holds the least of its cost and kNarrowMost, which stays exact
+  // through the table's sums and minima while no cost is below zero: then
+  // a cell at kNarrowMost is above any bound below it, and every cell within
+  // such a bound is exact. Cost takes the narrow table for those bounds and
+  // the wide one above (the first candidates of a search, while none is
+  // kept, may have a bound up to INT32_MAX - 1), or for weights that may
+  // make a cost below zero (narrowFits_ false). The rows kept are of one
+  // table only (rowsNarrow_): Cost starts again from row 0 when it changes
+  // tables.
+  // Columns past the word's last hold kNarrowMost, and so does every
+  // constant that reaches them, so that they never lower a minimum.
+  static constexpr int16_t kNarrowMost = INT16_MAX;
+  static constexpr uint32_t kLanes = 8;  // columns in a vector of the table
+  // narrowRows_[i][kLanes + j] is cell (i, j); the kLanes columns before
+  // column 0 hold kNarrowMost, read as the cells up and to the left of it.
+  alignas(16) int16_t narrowRows_[kSize + 1][kLanes + kSize];
+  // narrowSubstitutions_[c][j]: substitutions_[c][j - 1] at column j, the
+  // column of the word's byte j - 1; column 0 has none.
+  alignas(16) int16_t narrowSubstitutions_[256][kSize];
+  // missing_ in 16 bits, and [2] with what the first letter adds: for the
+  // first row.
+  int16_t narrowMissing_[256][3];
+  // A row's cells from the left: cell j is the least of its own cost and
+  // cell j - s plus the extra bytes j - s + 1 to j, for s = 1, 2 and 4 within
+  // a vector (extraBy1_, 2 and 4 hold the sums, kNarrowMost where j - s lies
+  // in the vector before), then the last cell of that vector plus the extra
+  // bytes from the vector's first column to j (extraAcross_).
+  alignas(16) int16_t extraBy1_[kSize];
+  alignas(16) int16_t extraBy2_[kSize];
+  alignas(16) int16_t extraBy4_[kSize];
+  alignas(16) int16_t extraAcross_[kSize];
+  alignas(16) int16_t narrowSwap_[kSize];  // a swap's cost ending at column j
+  int16_t narrowGap_[2 * kSize + kLanes];  // gapFloor_, and kNarrowMost past it
+  bool narrowFits_ = false;  // no cost below zero: the narrow table is exact
+  bool rowsNarrow_ = false;  // rows 1 to validRows_ are the narrow table's
   // Bit p of positions_[c] is set when the word's byte p is c: where a swap
   // of two candidate bytes can meet the word, found for a whole row at once.
   uint64_t positions_[256] = {};

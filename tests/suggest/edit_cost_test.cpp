@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/char_class.h"
 #include "suggest/keyboard.h"
+#include "suggest/letter_pairs.h"
 
 namespace {
 
@@ -141,6 +143,158 @@ TEST(EditCost, SharedRowsAndEarlyCutsGiveTheSameCostsAsAFreshStart) {
       }
     }
   }
+}
+
+// The weighted distance written out plainly: one whole table in 64 bits, no
+// bound, no rows kept, each edit's cost as usage_weights.h describes it.
+int64_t PlainCost(const std::string& word, const std::string& candidate, const UsageWeights& w) {
+  auto separator = [](uint8_t c) { return c == ' ' || c == '-' || IsApostrophe(c); };
+  auto byteOf = [](const std::string& text, std::size_t i) { return static_cast<uint8_t>(text[i]); };
+  const std::size_t m = word.size();
+  const std::size_t n = candidate.size();
+  // The word's byte j - 1 extra; the candidate's byte i - 1 missing; the
+  // candidate's byte i - 1 typed as the word's byte j - 1.
+  auto extra = [&](std::size_t j) -> int64_t {
+    uint8_t c = byteOf(word, j - 1);
+    uint8_t before = j >= 2 ? byteOf(word, j - 2) : 0;
+    uint8_t after = j < m ? byteOf(word, j) : 0;
+    int64_t cost = w.extraLetter;
+    if (separator(c)) {
+      cost = w.separator;
+    } else if (c == before) {
+      cost = w.doubledLetter;
+    } else if (AreNeighbourKeys(QwertyKeyboard(), c, before) || AreNeighbourKeys(QwertyKeyboard(), c, after)) {
+      cost = w.extraNeighbourKey;
+    }
+    return cost + (j == 1 ? w.firstLetter : 0);
+  };
+  auto missing = [&](std::size_t i) -> int64_t {
+    uint8_t c = byteOf(candidate, i - 1);
+    uint8_t before = i >= 2 ? byteOf(candidate, i - 2) : 0;
+    int64_t cost = separator(c) ? w.separator : c == before ? w.undoubledLetter : w.missingLetter;
+    return cost + (i == 1 ? w.firstLetter : 0);
+  };
+  auto substitution = [&](std::size_t i, std::size_t j) -> int64_t {
+    uint8_t c = byteOf(candidate, i - 1);
+    uint8_t x = byteOf(word, j - 1);
+    if (c == x) return 0;
+    if (ToLower(c) == ToLower(x)) return w.changeOfCase;
+    int64_t caseToo = IsUpper(c) != IsUpper(x) ? w.changeOfCase : 0;
+    int64_t cost = w.substitute;
+    if (baseLetter[c] != 0 && baseLetter[c] == baseLetter[x]) {
+      cost = w.changeOfAccent + caseToo;
+    } else if (separator(c) && separator(x)) {
+      cost = w.separator;
+    } else if (baseLetter[c] != 0 && baseLetter[x] != 0) {
+      cost = w.substitute - LetterPairCredit(baseLetter[x], baseLetter[c]) * w.letterPairCredit / 100;
+      if (AreNeighbourKeys(QwertyKeyboard(), c, x)) cost = std::min<int64_t>(cost, w.neighbourKey);
+      cost += caseToo;
+    }
+    return cost + (j == 1 ? w.firstLetter : 0);
+  };
+  std::vector<std::vector<int64_t>> d(n + 1, std::vector<int64_t>(m + 1));
+  for (std::size_t j = 1; j <= m; ++j) d[0][j] = d[0][j - 1] + extra(j);
+  for (std::size_t i = 1; i <= n; ++i) {
+    d[i][0] = d[i - 1][0] + missing(i);
+    for (std::size_t j = 1; j <= m; ++j) {
+      int64_t cost = std::min({d[i - 1][j - 1] + substitution(i, j), d[i][j - 1] + extra(j), d[i - 1][j] + missing(i)});
+      // Two different neighbouring bytes swapped.
+      if (i >= 2 && j >= 2 && candidate[i - 1] == word[j - 2] && candidate[i - 2] == word[j - 1] &&
+          candidate[i - 1] != candidate[i - 2]) {
+        cost = std::min(cost, d[i - 2][j - 2] + w.transposition + (j == 2 ? w.firstLetter : 0));
+      }
+      d[i][j] = cost;
+    }
+  }
+  return d[n][m];
+}
+
+UsageWeights Scaled(const UsageWeights& weights, int32_t factor) {
+  UsageWeights w = weights;
+  for (int32_t* weight : {&w.substitute, &w.neighbourKey, &w.letterPairCredit, &w.changeOfCase, &w.changeOfAccent,
+                          &w.extraLetter, &w.extraNeighbourKey, &w.doubledLetter, &w.missingLetter,
+                          &w.undoubledLetter, &w.transposition, &w.separator, &w.firstLetter}) {
+    *weight *= factor;
+  }
+  return w;
+}
+
+// The table against the plain distance, for words of 1 to 63 bytes and
+// candidates a few edits away, sorted so that rows are kept, at bounds that
+// cut the table early, at the cost and just below it, and on either side of
+// the largest that 16-bit cells serve (costs that reach it, from weights
+// scaled up and from long words, included).
+TEST(EditCost, TheTableGivesThePlainDistanceAtEveryBound) {
+  UsageWeights credited = kDistinct;
+  credited.letterPairCredit = 500;
+  // A credit that could bring a substitution below zero: weights the 16-bit
+  // cells do not take, so the 32-bit table at every bound.
+  UsageWeights overCredited = kDistinct;
+  overCredited.letterPairCredit = 900;
+  const UsageWeights weightSets[] = {kDistinct, kUsageWeights, credited, overCredited, Scaled(kUsageWeights, 12),
+                                     Scaled(kDistinct, 30)};
+  const std::string letters = "aeinstrlhoTAE\xE9 -'";
+  std::mt19937 random(15);
+  auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  // A few random edits of word: a byte dropped, added, doubled or changed,
+  // two swapped, a case changed.
+  auto mutate = [&](std::string text) {
+    std::size_t edits = 1 + pick(4);
+    for (std::size_t e = 0; e < edits && !text.empty(); ++e) {
+      std::size_t at = pick(text.size());
+      switch (pick(6)) {
+        case 0: text.erase(at, 1); break;
+        case 1: text.insert(at, 1, letters[pick(letters.size())]); break;
+        case 2: text.insert(at, 1, text[at]); break;
+        case 3: text[at] = letters[pick(letters.size())]; break;
+        case 4:
+          if (at + 1 < text.size()) std::swap(text[at], text[at + 1]);
+          break;
+        default: text[at] = static_cast<char>(ToUpper(static_cast<uint8_t>(text[at]))); break;
+      }
+    }
+    if (text.empty()) text = "a";
+    return text.substr(0, 63);
+  };
+  const std::size_t lengths[] = {1, 2, 7, 8, 9, 15, 16, 17, 30, 63};
+  int checked = 0;
+  int narrowLimitCrossed = 0;
+  for (const UsageWeights& weights : weightSets) {
+    for (std::size_t length : lengths) {
+      for (int round = 0; round < 6; ++round) {
+        std::string word;
+        for (std::size_t i = 0; i < length; ++i) word += letters[pick(letters.size())];
+        std::vector<std::string> candidates;
+        for (int i = 0; i < 60; ++i) candidates.push_back(mutate(pick(4) == 0 ? mutate(word) : word));
+        candidates.push_back(word);
+        std::sort(candidates.begin(), candidates.end());
+        auto edits = std::make_unique<EditCost>();
+        edits->Begin(word.c_str(), weights);
+        std::string previous;
+        for (const std::string& candidate : candidates) {
+          uint32_t shared = 0;
+          while (shared < previous.size() && shared < candidate.size() && previous[shared] == candidate[shared]) {
+            ++shared;
+          }
+          previous = candidate;
+          const int64_t plain = PlainCost(word, candidate, weights);
+          const int64_t nearPlain = std::clamp<int64_t>(plain, 1, INT32_MAX - 1);
+          const int64_t bounds[] = {static_cast<int64_t>(random() % 4000), nearPlain, nearPlain - 1,
+                                    32766,  32767, 32768, 32700 + static_cast<int64_t>(random() % 140),
+                                    INT32_MAX - 1};
+          int64_t bound = bounds[pick(std::size(bounds))];
+          if (plain >= 32000 && plain <= 33500) ++narrowLimitCrossed;
+          int32_t cost = edits->Cost(candidate.c_str(), static_cast<uint32_t>(candidate.size()), shared,
+                                     static_cast<int32_t>(bound));
+          int64_t expected = plain <= bound ? plain : kEditCostAbove;
+          EXPECT_EQ(cost, expected) << word << " / " << candidate << " at " << bound;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_GT(narrowLimitCrossed, 50) << "too few costs near the limit of 16-bit cells";
+  EXPECT_GT(checked, 3000);
 }
 
 TEST(Keyboard, NeighbouringKeys) {
