@@ -2,9 +2,9 @@
 // checkers, Hunspell, nuspell and Aspell, run in this one process on the same
 // words.
 //
-//   build/bin/check_bench [check] [suggest] [quality]
+//   build/bin/check_bench [check] [suggest] [quality] [pair]
 //
-// prints the tables named (all three when none is), over the Jargon File
+// prints the tables named (all four when none is), over the Jargon File
 // (jargon-text) or the UTF-8 text that TIRVAK_BENCH_TEXT names.
 //
 // tirvak is set up as the plug-in holds it: a session with its default
@@ -35,6 +35,11 @@
 //               suggestion command (a score of 50 or more, within 20 of the
 //               first) and how many suggestions survive it. The checkers
 //               take turns pair by pair here too.
+//   4. pair:    the suggestion target alone: tirvak by usage at depth 34
+//               against Aspell, only the two taking turns word by word, over
+//               every eligible pair of each list's report half. Without the
+//               other peers' work between its calls, Aspell finds more of its
+//               data in the processor's caches than in tables 2 and 3.
 // Hunspell and nuspell take a twentieth of a second per suggestion list, so
 // tables 2 and 3 use fixed samples spread evenly over the pairs (200, and
 // 1000 per list).
@@ -384,6 +389,25 @@ void QualityTable(std::vector<Checker>& checkers, const std::string& listName,
   std::fflush(stdout);
 }
 
+void PairTable(const Checker& tirvak, const Checker& aspell, const std::string& listName,
+               const std::vector<Pair>& pairs) {
+  double tirvakSeconds = 0;
+  double aspellSeconds = 0;
+  for (const Pair& pair : pairs) {
+    tirvakSeconds += CpuSecondsOf([&] { tirvak.suggest(pair.typo); });
+    aspellSeconds += CpuSecondsOf([&] { aspell.suggest(pair.typo); });
+  }
+  double n = static_cast<double>(pairs.size());
+  double ratio = aspellSeconds > 0 ? tirvakSeconds / aspellSeconds : 0;
+  std::printf("\n4. pair, %s list: %zu eligible pairs of its report half, tirvak and aspell alone, taking turns\n",
+              listName.c_str(), pairs.size());
+  std::printf("   %-13s %6s %10s\n", "checker", "depth", "ms/word");
+  std::printf("   %-13s %6s %10.3f\n", tirvak.name.c_str(), DepthLabel(tirvak).c_str(), tirvakSeconds * 1e3 / n);
+  std::printf("   %-13s %6s %10.3f\n", aspell.name.c_str(), DepthLabel(aspell).c_str(), aspellSeconds * 1e3 / n);
+  std::printf("   tirvak / aspell: %.3f   (target: at most 0.5)\n", ratio);
+  std::fflush(stdout);
+}
+
 // The report half of a list: pairs whose correction every checker accepts
 // and whose typo every checker rejects.
 std::vector<Pair> EligiblePairs(const bench::MisspellingList& list, std::vector<Checker>& checkers,
@@ -407,7 +431,7 @@ std::vector<Pair> EligiblePairs(const bench::MisspellingList& list, std::vector<
   return eligible;
 }
 
-int Run(bool check, bool suggest, bool quality) {
+int Run(bool check, bool suggest, bool quality, bool pair) {
   std::string textPath = bench::BenchTextPath();
   std::vector<Word> words = ToWords(bench::TextWords(bench::ReadText(textPath)));
   if (words.empty()) {
@@ -468,7 +492,7 @@ int Run(bool check, bool suggest, bool quality) {
     CheckTable(tirvak, peers, distinct, "each distinct word of the text once, checked afresh", true, 0.5);
   }
   std::fflush(stdout);
-  if (!suggest && !quality) return 0;
+  if (!suggest && !quality && !pair) return 0;
 
   // The deepest search reads every segment of the lexicon once, so that no
   // timed call pays for the first reads.
@@ -494,24 +518,30 @@ int Run(bool check, bool suggest, bool quality) {
                    eligible[l].size(), halves[l]);
     }
   }
+  if (pair) {
+    auto usage = std::find_if(checkers.begin(), checkers.end(), [](const Checker& c) {
+      return c.name == "tirvak/usage" && c.depth == kUsageDepth;
+    });
+    for (std::size_t l = 0; l < lists.size(); ++l) PairTable(*usage, checkers.back(), lists[l].name, eligible[l]);
+  }
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool tables[3] = {argc == 1, argc == 1, argc == 1};
-  const std::string names[3] = {"check", "suggest", "quality"};
+  bool tables[4] = {argc == 1, argc == 1, argc == 1, argc == 1};
+  const std::string names[4] = {"check", "suggest", "quality", "pair"};
   for (int i = 1; i < argc; ++i) {
     auto at = std::find(std::begin(names), std::end(names), argv[i]);
     if (at == std::end(names)) {
-      std::fprintf(stderr, "usage: check_bench [check] [suggest] [quality]\n");
+      std::fprintf(stderr, "usage: check_bench [check] [suggest] [quality] [pair]\n");
       return 2;
     }
     tables[at - std::begin(names)] = true;
   }
   try {
-    return Run(tables[0], tables[1], tables[2]);
+    return Run(tables[0], tables[1], tables[2], tables[3]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "check_bench: %s\n", e.what());
     return 1;
