@@ -219,6 +219,11 @@ struct CLexEntryScreen {
   uint32_t wordLength;
   int64_t perLacked;
   const int64_t* lackedByLength;  // talv_limits::kWordBufferSize entries
+  // The same floor without what a first letter adds to a cost, and that
+  // addition by a word's first byte (256 entries): their sum counts too.
+  int64_t perLackedAfterFirst;
+  const int64_t* lackedByLengthAfterFirst;
+  const int32_t* firstByteAdds;
 };
 
 // The same walk with the segments chosen by chooser instead of by scorers,

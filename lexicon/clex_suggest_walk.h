@@ -56,6 +56,7 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
   // every entry.
   const CLexEntryScreen bags = screen != nullptr ? *screen : CLexEntryScreen{};
   const bool screensBags = bags.lackedByLength != nullptr;
+  int64_t firstAdds = 0;  // what the first byte of the segment's words adds
   auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, LetterBagBits bits) {
     if (shared > sharedSinceVisit) shared = sharedSinceVisit;
     if (screensBags) {
@@ -63,6 +64,8 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       int64_t beyond = int64_t{length} - int64_t{bags.wordLength};
       if (lacked < beyond) lacked = beyond;
       int64_t floor = lacked * bags.perLacked + bags.lackedByLength[length];
+      int64_t afterFirst = lacked * bags.perLackedAfterFirst + bags.lackedByLengthAfterFirst[length] + firstAdds;
+      if (floor < afterFirst) floor = afterFirst;
       if (floor < bags.lengthCost[length]) floor = bags.lengthCost[length];
       if (floor + bags.usageCost[usage + 1] > *bags.budget) {
         sharedSinceVisit = shared;
@@ -166,6 +169,7 @@ void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* c
       spelt = ClexSpeltEntries(lex, i, segment, &speltBytes);
     }
     if (spelt != nullptr) {
+      if (screensBags) firstAdds = bags.firstByteAdds[static_cast<uint8_t>(candidate[0])];
       for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
         uint32_t kept = spelt[0];
         uint32_t tail = spelt[1];

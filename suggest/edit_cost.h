@@ -65,6 +65,11 @@ class EditCost {
   uint32_t WordLength() const { return wordLength_; }
   int64_t BagFloorPerSurplus() const { return bagPerSurplus_; }
   const int64_t* BagFloorByLength() const { return bagByLength_; }
+  // The same for the floor without what the first letter adds, and that
+  // addition by a candidate's first byte (see FirstLetterFloor).
+  int64_t FirstFloorPerSurplus() const { return firstPerSurplus_; }
+  const int64_t* FirstFloorByLength() const { return firstByLength_; }
+  const int32_t* FirstByteAdds() const { return firstAdds_; }
 
   // Passes over a candidate without weighing it, keeping the rows that the
   // next one may share.

@@ -74,6 +74,9 @@ bool UsageRanker::Begin(const char* word, const UsageWeights& weights, int32_t k
   screen_.wordLength = edits_.WordLength();
   screen_.perLacked = edits_.BagFloorPerSurplus();
   screen_.lackedByLength = edits_.BagFloorByLength();
+  screen_.perLackedAfterFirst = edits_.FirstFloorPerSurplus();
+  screen_.lackedByLengthAfterFirst = edits_.FirstFloorByLength();
+  screen_.firstByteAdds = edits_.FirstByteAdds();
   bool made = kept_.Make(keep);
   RefreshBudget();
   return made;

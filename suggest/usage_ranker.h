@@ -129,5 +129,5 @@ class UsageRanker {
   int32_t lengthCost_[talv_limits::kWordBufferSize] = {};
   int32_t usageCost_[kCLexTopUsage + 2] = {};
   int64_t budget_ = 0;
-  CLexEntryScreen screen_{lengthCost_, usageCost_, &budget_, {}, 0, 0, nullptr};
+  CLexEntryScreen screen_{lengthCost_, usageCost_, &budget_, {}, 0, 0, nullptr, 0, nullptr, nullptr};
 };

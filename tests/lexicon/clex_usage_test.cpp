@@ -234,7 +234,7 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   int32_t usageCost[kCLexTopUsage + 2] = {};
   usageCost[0 + 1] = 10;
   int64_t budget = 5;
-  CLexEntryScreen screen{lengthCost, usageCost, &budget, {}, 0, 0, nullptr};
+  CLexEntryScreen screen{lengthCost, usageCost, &budget, {}, 0, 0, nullptr, 0, nullptr, nullptr};
   Seen screened;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &screened, &screen);
   std::vector<std::string> expected;
@@ -252,8 +252,18 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   int32_t noLengthCost[talv_limits::kWordBufferSize] = {};
   int32_t noUsageCost[kCLexTopUsage + 2] = {};
   int64_t noLengthFloor[talv_limits::kWordBufferSize] = {};
-  CLexEntryScreen byLetters{noLengthCost, noUsageCost, &budget, LetterBagLacks(LetterBagBitsOf("thereofaBil", 11)), 63, 10,
-                            noLengthFloor};
+  int32_t noFirstAdds[256] = {};
+  CLexEntryScreen byLetters{
+      .lengthCost = noLengthCost,
+      .usageCost = noUsageCost,
+      .budget = &budget,
+      .lacks = LetterBagLacks(LetterBagBitsOf("thereofaBil", 11)),
+      .wordLength = 63,
+      .perLacked = 10,
+      .lackedByLength = noLengthFloor,
+      .perLackedAfterFirst = 0,
+      .lackedByLengthAfterFirst = noLengthFloor,
+      .firstByteAdds = noFirstAdds};
   Seen lettered;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &lettered, &byLetters);
   expected.clear();
