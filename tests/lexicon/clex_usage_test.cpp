@@ -274,6 +274,22 @@ TEST(ClexUsage, AScreenedWalkVisitsTheRestWithSoundSharedCounts) {
   EXPECT_EQ(lettered.texts, expected);
   EXPECT_TRUE(lettered.sharedHolds);
 
+  // A first letter that adds to every cost passes over its segments' words.
+  int32_t tAdds[256] = {};
+  tAdds['t'] = 10;
+  tAdds['T'] = 10;
+  CLexEntryScreen byFirst = byLetters;
+  byFirst.lacks = {};
+  byFirst.firstByteAdds = tAdds;
+  Seen firstOther;
+  CLex_SuggestEntriesChosen(&lex, "thex", ChooseAll, nullptr, Collect, &firstOther, &byFirst);
+  expected.clear();
+  for (const std::string& text : all.texts) {
+    if (text.size() <= 2 || (text[0] != 't' && text[0] != 'T')) expected.push_back(text);
+  }
+  EXPECT_EQ(firstOther.texts, expected);
+  EXPECT_TRUE(firstOther.sharedHolds);
+
   // Without any segment chosen, the words of one or two bytes still come.
   Seen shortOnes;
   CLex_SuggestEntriesChosen(&lex, "thex", ChooseNone, nullptr, Collect, &shortOnes);
