@@ -25,8 +25,10 @@ inline uint32_t ClexSharedPrefix(const char* a, const char* b, uint32_t most) {
 // hand to its visitor. shortKeysChosen says that the chooser answers 1 for
 // every key of one or two bytes: the walk then need not set those answers
 // itself.
+// Always inline, so that a caller built for a processor with more
+// instructions has the walk built so too.
 template <typename Visit>
-void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
+[[gnu::always_inline]] inline void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
                     bool shortKeysChosen, const CLexEntryScreen* screen, Visit&& visit) {
   using clex_limits::kKeySize;
   // The segment of the word's own first three characters holds the likeliest

@@ -113,6 +113,38 @@ int16_t SimilarityScore(uint32_t options, const char* word, const char* candidat
   return score;
 }
 
+// The walk over a compressed lexicon's chosen words, each weighed by the
+// ranker. The screen counts bits for every word it meets: a processor with
+// an instruction for that runs a copy of the walk built to use it.
+[[gnu::always_inline]] inline void WalkChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* ranker) {
+  ClexWalkChosen(lex, word, KeyGate::Choose, gate, true, ranker->Screen(), [ranker](const CLexEntryView& entry) {
+    ranker->Offer(entry.text, entry.length, entry.shared, entry.usage);
+  });
+}
+
+void OfferChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* ranker) {
+  WalkChosenWords(lex, word, gate, ranker);
+}
+
+using ChosenWordsWalk = void (*)(CLex*, const char*, KeyGate*, UsageRanker*);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("popcnt"))) void OfferChosenWordsCountingBits(CLex* lex, const char* word, KeyGate* gate,
+                                                                    UsageRanker* ranker) {
+  WalkChosenWords(lex, word, gate, ranker);
+}
+
+ChosenWordsWalk ChosenWordsWalkForThisProcessor() {
+  static const ChosenWordsWalk walk = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") ? OfferChosenWordsCountingBits : OfferChosenWords;
+  }();
+  return walk;
+}
+#else
+ChosenWordsWalk ChosenWordsWalkForThisProcessor() { return OfferChosenWords; }
+#endif
+
 }  // namespace
 
 int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t depth, SuggestionList* list,
@@ -134,10 +166,7 @@ int16_t collectSuggestionsByUsage(Session* session, const char* word, int16_t de
     LexSlot* slot = session->lexicons[i];
     if (slot == nullptr) continue;
     if (slot->kind == kLexKindCompressed && anyMeasure) {
-      ClexWalkChosen(&slot->compressed, word, KeyGate::Choose, &gate, true, ranker.Screen(),
-                     [&ranker](const CLexEntryView& entry) {
-                       ranker.Offer(entry.text, entry.length, entry.shared, entry.usage);
-                     });
+      ChosenWordsWalkForThisProcessor()(&slot->compressed, word, &gate, &ranker);
     } else if (slot->kind == kLexKindText) {
       OfferTextLexicon(&slot->text, word, anyMeasure, &ranker, &changes);
     }
