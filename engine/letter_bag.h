@@ -37,9 +37,11 @@ inline LetterBagBits LetterBagLacks(LetterBagBits word) { return {~word.once, ~w
 // Over the bytes of a bit's classes, a text with c of them and a word with w
 // differ thus by no more than max(0, c - w), and so do their classes by
 // more.
+//
 // std::popcount is one instruction in code built for a processor that has
 // one, and a call to a library routine otherwise: callers that run it for
 // every word of a walk have a copy built for such a processor.
 inline uint32_t LetterBagLacked(LetterBagBits text, LetterBagBits lacks) {
-  return static_cast<uint32_t>(std::popcount(uint64_t{text.once & lacks.once} | uint64_t{text.twice & lacks.twice} << 32));
+  uint64_t bits = uint64_t{text.once & lacks.once} | uint64_t{text.twice & lacks.twice} << 32;
+  return static_cast<uint32_t>(std::popcount(bits));
 }

@@ -24,12 +24,12 @@ inline uint32_t ClexSharedPrefix(const char* a, const char* b, uint32_t most) {
 // visit(const CLexEntryView&) for each word CLex_SuggestEntriesChosen would
 // hand to its visitor. shortKeysChosen says that the chooser answers 1 for
 // every key of one or two bytes: the walk then need not set those answers
-// itself.
-// Always inline, so that a caller built for a processor with more
+// itself. Always inline, so that a caller built for a processor with more
 // instructions has the walk built so too.
 template <typename Visit>
-[[gnu::always_inline]] inline void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser, void* chooserContext,
-                    bool shortKeysChosen, const CLexEntryScreen* screen, Visit&& visit) {
+[[gnu::always_inline]] inline void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser,
+                                                  void* chooserContext, bool shortKeysChosen,
+                                                  const CLexEntryScreen* screen, Visit&& visit) {
   using clex_limits::kKeySize;
   // The segment of the word's own first three characters holds the likeliest
   // candidates; offered first, they let a visitor that keeps the best few
