@@ -214,8 +214,8 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
 // sixteen bytes from any entry's tail.
 inline constexpr uint32_t kClexSpeltPadding = 16;
 // The most bytes a lexicon spells out: an English lexicon's segments, all of
-// them, with room to spare (1.9 MB for the American one, 2.9 MB for the
-// British); a larger one's walks decode the rest themselves.
+// them (2.5 MB for the American one, 3.9 MB for the British); a larger
+// one's walks decode the rest themselves.
 inline constexpr std::size_t kClexSpeltMost = std::size_t{4} << 20;
 
 // The bytes of a spelt entry before its own bytes (see ClexSpeltEntries).
@@ -228,10 +228,9 @@ inline constexpr uint32_t kClexSpeltHead = 12;
 // its prefix count), the count n of the bytes after them, the word's
 // frequency bucket (ClexUsageOfEntry, two bytes) and LetterBagBits (its
 // once and twice, four bytes each), in the machine's order, and those n
-// bytes; *bytes is the
-// total, and kClexSpeltPadding bytes follow. Null with a budget, past
-// kClexSpeltMost bytes for the lexicon or without the memory, when the walk
-// decodes the segment itself.
+// bytes; *bytes is the total, and kClexSpeltPadding bytes follow. Null with
+// a budget, past kClexSpeltMost bytes for the lexicon or without the
+// memory, when the walk decodes the segment itself.
 const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes);
 
 // The same when they are made already, else null: read without a look at

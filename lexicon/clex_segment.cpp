@@ -223,12 +223,9 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
 const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes) {
   *bytes = 0;
   if (lex->budget != 0 || index >= lex->count || segment->data == nullptr) return nullptr;
-  ClexLoadUsage(lex, segment);
-  if (lex->spelt != nullptr && lex->spelt[index] != nullptr) {
-    std::memcpy(bytes, lex->spelt[index], 4);
-    return lex->spelt[index] + 4;
-  }
+  if (const uint8_t* made = ClexSpeltAlready(lex, index, bytes); made != nullptr) return made;
   if (lex->speltBytes >= kClexSpeltMost) return nullptr;
+  ClexLoadUsage(lex, segment);
   if (lex->spelt == nullptr) {
     lex->spelt = static_cast<uint8_t**>(PlatformAlloc(sizeof(uint8_t*) * std::size_t{lex->count}));
     if (lex->spelt == nullptr) return nullptr;
@@ -278,8 +275,7 @@ const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment,
     std::memcpy(block, &count, 4);
     lex->spelt[index] = block;
   }
-  std::memcpy(bytes, lex->spelt[index], 4);
-  return lex->spelt[index] + 4;
+  return ClexSpeltAlready(lex, index, bytes);
 }
 
 int16_t loadSeg(CLex* lex, CLexSegment* segment) {
