@@ -185,6 +185,9 @@ struct CLexEntryView {
   // in the same walk (0 for the first): it may share more.
   uint32_t shared;
   int16_t usage;  // bucket, or kCLexNoUsage
+  // The screen's floor of the word's letters (CLexEntryScreen) has let it
+  // through: a visitor need not reckon that floor again.
+  bool lettersScreened = false;
 };
 using CLexEntryVisitor = void (*)(const CLexEntryView& entry, void* context);
 

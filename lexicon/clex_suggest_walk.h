@@ -74,7 +74,7 @@ template <typename Visit>
         return;
       }
       sharedSinceVisit = UINT32_MAX;
-      visit(CLexEntryView{text, length, shared, usage});
+      visit(CLexEntryView{text, length, shared, usage, true});
       return;
     }
     offer(text, length, shared, usage);

@@ -31,8 +31,11 @@ class EditCost {
   // exceed bound. shared counts the leading bytes candidate is known to share
   // with the candidate of the previous call since Begin (0 when unknown).
   // Inline up to the table: most candidates are ruled out before it, and a
-  // search asks about thousands of them.
-  int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound) {
+  // search asks about thousands of them. lettersScreened says that a screen
+  // ahead has already turned away what the candidate's letters alone rule
+  // out (CLexEntryScreen): the bag's floors, which cost about as much as the
+  // table they would spare, are then left out.
+  int32_t Cost(const char* candidate, uint32_t length, uint32_t shared, int32_t bound, bool lettersScreened = false) {
     const auto* t = reinterpret_cast<const uint8_t*>(candidate);
     if (length > kSize - 1) length = kSize - 1;
     // Rows of bytes the candidate shares with the last one stay as they are.
@@ -42,7 +45,7 @@ class EditCost {
     // rule the candidate out.
     if (gapFloor_[kSize + length - wordLength_] > bound ||
         (keep >= 1 && keep < length && std::min(rowLeast_[keep], rowLeast_[keep - 1]) > bound) ||
-        BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound) {
+        (!lettersScreened && (BagFloor(t, length) > bound || FirstLetterFloor(t, length) > bound))) {
       validRows_ = keep;
       return kEditCostAbove;
     }

@@ -98,10 +98,13 @@ void UsageRanker::OfferCompound(const char* candidate, int16_t usage) {
 }
 
 void UsageRanker::WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed,
-                              int64_t bound) {
+                              int64_t bound, bool lettersScreened) {
   char folded[kWordBufferSize];
   Fold(candidate, length, foldAll_, foldFirst_, folded);
-  int32_t edits = edits_.Cost(folded, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+  // Folding keeps each byte's letter class, so the screen's floor holds for
+  // the folded form too.
+  int32_t edits = edits_.Cost(folded, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)),
+                              lettersScreened);
   if (edits == kEditCostAbove) return;
   Keep(candidate, folded, length, edits + fixed);
 }

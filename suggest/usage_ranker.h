@@ -28,8 +28,10 @@ class UsageRanker {
   // kCLexNoUsage when its lexicon has none). shared counts the leading bytes
   // it is known to share with the candidate offered before it (0 when
   // unknown); candidates that arrive sorted are weighed fastest.
-  void Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage) {
-    Weigh(candidate, length, shared, usage, 0);
+  // lettersScreened: the Screen's floor of the candidate's letters has let
+  // it through already.
+  void Offer(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, bool lettersScreened = false) {
+    Weigh(candidate, length, shared, usage, 0, lettersScreened);
   }
 
   // A suggestion of two words, with the bucket of the rarer one.
@@ -83,7 +85,8 @@ class UsageRanker {
   void RefreshBudget() { budget_ = EditBound(Limit(), 0); }
   // In the header, so that a lexicon's walk has it inline for each of its
   // thousands of candidates.
-  void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra) {
+  void Weigh(const char* candidate, uint32_t length, uint32_t shared, int16_t usage, int32_t extra,
+             bool lettersScreened = false) {
     // 1 to 63 bytes (a length of 0 wraps round).
     if (length - 1 >= talv_limits::kWordBufferSize - 1) return;
     // Worth weighing only below the last kept candidate and within reach of
@@ -98,17 +101,19 @@ class UsageRanker {
       return;
     }
     if (foldAny_) {
-      WeighFolded(candidate, length, shared, fixed, bound);
+      WeighFolded(candidate, length, shared, fixed, bound, lettersScreened);
       return;
     }
     // Most candidates go no further than the edit cost.
-    int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)));
+    int32_t edits = edits_.Cost(candidate, length, shared, static_cast<int32_t>(std::min<int64_t>(bound, INT32_MAX - 1)),
+                                lettersScreened);
     if (edits == kEditCostAbove) return;
     Keep(candidate, candidate, length, edits + fixed);
   }
   // Weigh for a word whose case plays a part only in part: the candidate is
   // measured in the folded form.
-  void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound);
+  void WeighFolded(const char* candidate, uint32_t length, uint32_t shared, int32_t fixed, int64_t bound,
+                   bool lettersScreened);
   // Takes in a candidate (form: as measured) whose cost with its edits is cost.
   void Keep(const char* candidate, const char* form, uint32_t length, int32_t cost);
 

@@ -118,7 +118,7 @@ int16_t SimilarityScore(uint32_t options, const char* word, const char* candidat
 // an instruction for that runs a copy of the walk built to use it.
 [[gnu::always_inline]] inline void WalkChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* ranker) {
   ClexWalkChosen(lex, word, KeyGate::Choose, gate, true, ranker->Screen(), [ranker](const CLexEntryView& entry) {
-    ranker->Offer(entry.text, entry.length, entry.shared, entry.usage);
+    ranker->Offer(entry.text, entry.length, entry.shared, entry.usage, entry.lettersScreened);
   });
 }
 

@@ -95,8 +95,9 @@ TEST(EditCost, ABoundStopsEarlyButNeverWrongly) {
 
 // Candidates that arrive sorted reuse the rows of the bytes they share with
 // the one before, and are ruled out early by what their letters alone must
-// cost: the costs are exactly those of a fresh start, whatever the bounds
-// that cut earlier candidates short, bounds right at the cost included.
+// cost (or not, when a screen ahead did that): the costs are exactly those of
+// a fresh start, whatever the bounds that cut earlier candidates short,
+// bounds right at the cost included.
 TEST(EditCost, SharedRowsAndEarlyCutsGiveTheSameCostsAsAFreshStart) {
   const struct {
     const char* letters;
@@ -132,7 +133,11 @@ TEST(EditCost, SharedRowsAndEarlyCutsGiveTheSameCostsAsAFreshStart) {
         int32_t fresh = CostOf(word, candidate, INT32_MAX - 1, *c.weights);
         int32_t bound = static_cast<int32_t>(random() % 4000);
         if (random() % 3 == 0) bound = fresh - static_cast<int32_t>(random() % 2);  // at the cost or just below
-        int32_t reused = edits->Cost(candidate.c_str(), static_cast<uint32_t>(candidate.size()), shared, bound);
+        // A screen ahead may have taken the letters' floors: Cost leaves
+        // them out then, and the bag it keeps for the others stays right.
+        bool lettersScreened = random() % 2 == 0;
+        int32_t reused =
+            edits->Cost(candidate.c_str(), static_cast<uint32_t>(candidate.size()), shared, bound, lettersScreened);
         if (fresh <= bound) {
           EXPECT_EQ(reused, fresh) << word << " / " << candidate;
         } else {
