@@ -129,7 +129,9 @@ template <typename Visit>
     }
     return lex->count;
   };
-  uint32_t next = 0;  // where the walk in index order goes on
+  // The segment after the one the walk reads, found ahead so that its spelt
+  // entries are on their way from memory while this one's are weighed.
+  uint32_t upcoming = UINT32_MAX;
   for (bool ownFirst = own >= 0;; ownFirst = false) {
     uint32_t i;
     if (ownFirst) {
@@ -138,9 +140,16 @@ template <typename Visit>
       chooser(lex->keys + i, 1, &wanted, chooserContext);
       if (wanted == 0) continue;
     } else {
-      i = nextWanted(next);
+      i = upcoming == UINT32_MAX ? nextWanted(0) : upcoming;
       if (i >= lex->count) break;
-      next = i + 1;
+      upcoming = nextWanted(i + 1);
+      if (upcoming < lex->count && lex->spelt != nullptr) {
+        const uint8_t* ahead = lex->spelt[upcoming];
+        if (ahead != nullptr) {
+          __builtin_prefetch(ahead);
+          __builtin_prefetch(ahead + 64);
+        }
+      }
     }
     // Room past the longest word for the sixteen bytes a spelt entry's tail
     // is copied in.
