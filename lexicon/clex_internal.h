@@ -210,36 +210,70 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
   return false;
 }
 
-// Bytes that follow a segment's spelt entries, so that a walk may copy
-// sixteen bytes from any entry's tail.
-inline constexpr uint32_t kClexSpeltPadding = 16;
+// Bytes that follow a segment's spelt texts, so that a walk may read eight
+// bytes at a time from any of them.
+inline constexpr uint32_t kClexSpeltPadding = 64;
 // The most bytes a lexicon spells out: an English lexicon's segments, all of
-// them (2.5 MB for the American one, 3.9 MB for the British); a larger
-// one's walks decode the rest themselves.
-inline constexpr std::size_t kClexSpeltMost = std::size_t{4} << 20;
+// them; a larger one's walks decode the rest themselves.
+inline constexpr std::size_t kClexSpeltMost = std::size_t{6} << 20;
 
-// The bytes of a spelt entry before its own bytes (see ClexSpeltEntries).
-inline constexpr uint32_t kClexSpeltHead = 12;
+// A segment's whole entries spelt out (ClexSpeltEntries), field by field in
+// arrays, so that a screen can weigh a run of them without a branch per
+// word: word k has the bits once[k] and twice[k] (LetterBagBits), the
+// frequency bucket usage[k] (ClexUsageOfEntry), length[k] bytes, and its
+// text, NUL-terminated, at texts + textAt[k]. kClexSpeltPadding bytes follow
+// the last text.
+struct ClexSpelt {
+  uint32_t count = 0;
+  const uint32_t* once = nullptr;
+  const uint32_t* twice = nullptr;
+  const int16_t* usage = nullptr;
+  const uint16_t* textAt = nullptr;
+  const uint8_t* length = nullptr;
+  const char* texts = nullptr;
+};
+
+// The bytes of a block of count spelt words whose texts take textBytes:
+// the count and textBytes, four bytes each, then the arrays in the order of
+// ClexSpelt (each aligned by the ones before it), then the texts.
+inline constexpr std::size_t ClexSpeltBlockBytes(uint32_t count, uint32_t textBytes) {
+  return 8 + std::size_t{count} * (4 + 4 + 2 + 2 + 1) + textBytes + kClexSpeltPadding;
+}
+
+// The arrays of a block made by ClexSpeltEntries.
+inline ClexSpelt ClexSpeltOf(const uint8_t* block) {
+  ClexSpelt spelt;
+  std::memcpy(&spelt.count, block, 4);
+  const uint8_t* at = block + 8;
+  spelt.once = reinterpret_cast<const uint32_t*>(at);
+  at += 4 * std::size_t{spelt.count};
+  spelt.twice = reinterpret_cast<const uint32_t*>(at);
+  at += 4 * std::size_t{spelt.count};
+  spelt.usage = reinterpret_cast<const int16_t*>(at);
+  at += 2 * std::size_t{spelt.count};
+  spelt.textAt = reinterpret_cast<const uint16_t*>(at);
+  at += 2 * std::size_t{spelt.count};
+  spelt.length = at;
+  at += spelt.count;
+  spelt.texts = reinterpret_cast<const char*>(at);
+  return spelt;
+}
 
 // Without a budget (lex->budget 0): the whole entries of the loaded segment
 // of index entry index, spelt out for a walk that decodes them again and
-// again, made at the first ask and kept until the lexicon is closed. Each
-// entry is the bytes it keeps of the word before it (the key's three and
-// its prefix count), the count n of the bytes after them, the word's
-// frequency bucket (ClexUsageOfEntry, two bytes) and LetterBagBits (its
-// once and twice, four bytes each), in the machine's order, and those n
-// bytes; *bytes is the total, and kClexSpeltPadding bytes follow. Null with
-// a budget, past kClexSpeltMost bytes for the lexicon or without the
-// memory, when the walk decodes the segment itself.
-const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes);
+// again, made at the first ask and kept until the lexicon is closed. False
+// with a budget, past kClexSpeltMost bytes for the lexicon, for a segment
+// whose texts take 64 KB or more, or without the memory: the walk then
+// decodes the segment itself.
+bool ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, ClexSpelt* spelt);
 
-// The same when they are made already, else null: read without a look at
+// The same when they are made already, else false: read without a look at
 // the segment, which a walk over hundreds of them would fetch from memory
 // each time.
-inline const uint8_t* ClexSpeltAlready(const CLex* lex, uint32_t index, uint32_t* bytes) {
-  if (lex->spelt == nullptr || lex->spelt[index] == nullptr) return nullptr;
-  std::memcpy(bytes, lex->spelt[index], 4);
-  return lex->spelt[index] + 4;
+inline bool ClexSpeltAlready(const CLex* lex, uint32_t index, ClexSpelt* spelt) {
+  if (lex->spelt == nullptr || lex->spelt[index] == nullptr) return false;
+  *spelt = ClexSpeltOf(lex->spelt[index]);
+  return true;
 }
 
 // The frequency section (clex_usage.cpp). At open, with the file still open

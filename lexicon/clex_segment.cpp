@@ -220,62 +220,67 @@ void ClexLoadUsage(CLex* lex, CLexSegment* segment) {
   PlatformFree(usage);
 }
 
-const uint8_t* ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, uint32_t* bytes) {
-  *bytes = 0;
-  if (lex->budget != 0 || index >= lex->count || segment->data == nullptr) return nullptr;
-  if (const uint8_t* made = ClexSpeltAlready(lex, index, bytes); made != nullptr) return made;
-  if (lex->speltBytes >= kClexSpeltMost) return nullptr;
+bool ClexSpeltEntries(CLex* lex, uint32_t index, CLexSegment* segment, ClexSpelt* spelt) {
+  if (lex->budget != 0 || index >= lex->count || segment->data == nullptr) return false;
+  if (ClexSpeltAlready(lex, index, spelt)) return true;
+  if (lex->speltBytes >= kClexSpeltMost) return false;
   ClexLoadUsage(lex, segment);
   if (lex->spelt == nullptr) {
     lex->spelt = static_cast<uint8_t**>(PlatformAlloc(sizeof(uint8_t*) * std::size_t{lex->count}));
-    if (lex->spelt == nullptr) return nullptr;
+    if (lex->spelt == nullptr) return false;
     std::memset(lex->spelt, 0, sizeof(uint8_t*) * std::size_t{lex->count});
   }
-  {
-    // Measured first, so that the block is made at its size.
-    char word[talv_limits::kWordBufferSize];
-    std::memcpy(word, segment->key, kKeySize);
-    uint32_t length = kKeySize;
-    std::size_t total = 0;
-    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
-    while (cursor.Remaining() > 0) {
-      uint32_t kept = kKeySize + *cursor.at;
-      if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
-      total += kClexSpeltHead + (length - kept);
-    }
-    if (total + 4 + kClexSpeltPadding > kClexSpeltMost - lex->speltBytes) {
-      // Full: no later segment is measured in vain.
-      lex->speltBytes = kClexSpeltMost;
-      return nullptr;
-    }
-    auto* block = static_cast<uint8_t*>(PlatformAlloc(4 + total + kClexSpeltPadding));
-    if (block == nullptr) return nullptr;
-    lex->speltBytes += 4 + total + kClexSpeltPadding;
-    uint8_t* out = block + 4;
-    std::memcpy(word, segment->key, kKeySize);
-    length = kKeySize;
-    cursor = ClexByteCursor{segment->data, segment->data + segment->validSize};
-    for (uint32_t ordinal = 0; cursor.Remaining() > 0; ++ordinal) {
-      uint32_t kept = kKeySize + *cursor.at;
-      if (!ClexDecodeEntry(lex, &cursor, word, &length)) break;
-      *out++ = static_cast<uint8_t>(kept);
-      *out++ = static_cast<uint8_t>(length - kept);
-      int16_t usage = ClexUsageOfEntry(segment, ordinal);
-      std::memcpy(out, &usage, 2);
-      out += 2;
-      LetterBagBits bits = LetterBagBitsOf(word, length);
-      std::memcpy(out, &bits.once, 4);
-      std::memcpy(out + 4, &bits.twice, 4);
-      out += 8;
-      std::memcpy(out, word + kept, length - kept);
-      out += length - kept;
-    }
-    std::memset(out, 0, kClexSpeltPadding);
-    auto count = static_cast<uint32_t>(total);
-    std::memcpy(block, &count, 4);
-    lex->spelt[index] = block;
+  // Measured first, so that the block is made at its size.
+  char word[talv_limits::kWordBufferSize];
+  std::memcpy(word, segment->key, kKeySize);
+  uint32_t length = kKeySize;
+  uint32_t count = 0;
+  std::size_t textBytes = 0;
+  ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+  while (cursor.Remaining() > 0 && ClexDecodeEntry(lex, &cursor, word, &length)) {
+    ++count;
+    textBytes += length + 1;
   }
-  return ClexSpeltAlready(lex, index, bytes);
+  // A text's place is kept in 16 bits.
+  if (textBytes > UINT16_MAX) return false;
+  const std::size_t total = ClexSpeltBlockBytes(count, static_cast<uint32_t>(textBytes));
+  if (total > kClexSpeltMost - lex->speltBytes) {
+    // Full: no later segment is measured in vain.
+    lex->speltBytes = kClexSpeltMost;
+    return false;
+  }
+  auto* block = static_cast<uint8_t*>(PlatformAlloc(total));
+  if (block == nullptr) return false;
+  lex->speltBytes += total;
+  std::memset(block, 0, total);
+  std::memcpy(block, &count, 4);
+  auto texts = static_cast<uint32_t>(textBytes);
+  std::memcpy(block + 4, &texts, 4);
+  // Written through the same view the walk reads.
+  ClexSpelt made = ClexSpeltOf(block);
+  auto* once = const_cast<uint32_t*>(made.once);
+  auto* twice = const_cast<uint32_t*>(made.twice);
+  auto* usage = const_cast<int16_t*>(made.usage);
+  auto* textAt = const_cast<uint16_t*>(made.textAt);
+  auto* lengths = const_cast<uint8_t*>(made.length);
+  auto* text = const_cast<char*>(made.texts);
+  std::memcpy(word, segment->key, kKeySize);
+  length = kKeySize;
+  cursor = ClexByteCursor{segment->data, segment->data + segment->validSize};
+  uint32_t at = 0;
+  for (uint32_t k = 0; k < count && ClexDecodeEntry(lex, &cursor, word, &length); ++k) {
+    LetterBagBits bits = LetterBagBitsOf(word, length);
+    once[k] = bits.once;
+    twice[k] = bits.twice;
+    usage[k] = ClexUsageOfEntry(segment, k);
+    textAt[k] = static_cast<uint16_t>(at);
+    lengths[k] = static_cast<uint8_t>(length);
+    std::memcpy(text + at, word, length);  // the NUL is the block's zero
+    at += length + 1;
+  }
+  lex->spelt[index] = block;
+  *spelt = made;
+  return true;
 }
 
 int16_t loadSeg(CLex* lex, CLexSegment* segment) {

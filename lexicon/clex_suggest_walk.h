@@ -13,20 +13,28 @@
 #include "engine/limits.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
+#include "lexicon/clex_spelt_screen.h"
 
-// How many of their first most bytes a and b share.
-inline uint32_t ClexSharedPrefix(const char* a, const char* b, uint32_t most) {
-  uint32_t n = 0;
-  while (n < most && a[n] != '\0' && a[n] == b[n]) ++n;
-  return n;
+// How many of their first most bytes (at most 63) a and b share, read
+// eight at a time: both must be readable up to most rounded up to eight.
+inline uint32_t ClexCommonPrefix(const char* a, const char* b, uint32_t most) {
+  for (uint32_t n = 0; n < most; n += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + n, sizeof x);
+    std::memcpy(&y, b + n, sizeof y);
+    if (x != y) return std::min(most, n + static_cast<uint32_t>(std::countr_zero(x ^ y)) / 8);
+  }
+  return most;
 }
 
 // visit(const CLexEntryView&) for each word CLex_SuggestEntriesChosen would
 // hand to its visitor. shortKeysChosen says that the chooser answers 1 for
 // every key of one or two bytes: the walk then need not set those answers
-// itself. Always inline, so that a caller built for a processor with more
-// instructions has the walk built so too.
-template <typename Visit>
+// itself. Screener weighs runs of spelt words against the screen
+// (clex_spelt_screen.h). Always inline, so that a caller built for a
+// processor with more instructions has the walk built so too.
+template <typename Screener = ClexSpeltScreen, typename Visit>
 [[gnu::always_inline]] inline void ClexWalkChosen(CLex* lex, const char* word, CLexKeyChooser chooser,
                                                   void* chooserContext, bool shortKeysChosen,
                                                   const CLexEntryScreen* screen, Visit&& visit) {
@@ -38,46 +46,58 @@ template <typename Visit>
   ClexKeyOf(word, ownKey);
   int32_t own = ownKey[2] != 0 ? ClexFindSegment(lex, ownKey) : -1;
   // The text handed over last, so that each call can say how much of it the
-  // next text keeps.
-  char previous[talv_limits::kWordBufferSize] = "";
-  // The least of the shared counts of the entries passed over since the last
-  // visit: what the next visited entry surely shares with that one.
-  uint32_t sharedSinceVisit = UINT32_MAX;
-  auto offer = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage) {
-    if (shared > sharedSinceVisit) shared = sharedSinceVisit;
-    if (screen != nullptr && int64_t{screen->lengthCost[length]} + screen->usageCost[usage + 1] > *screen->budget) {
-      sharedSinceVisit = shared;
-      return;
-    }
-    sharedSinceVisit = UINT32_MAX;
-    visit(CLexEntryView{text, length, shared, usage});
+  // next text keeps. Every text handed over is readable for
+  // kWordBufferSize bytes, its NUL and what follows included.
+  char handed[talv_limits::kWordBufferSize + 8] = {};
+  uint32_t handedLength = 0;
+  auto handOver = [&](const char* text, uint32_t length, int16_t usage, bool lettersScreened) {
+    uint32_t shared = ClexCommonPrefix(handed, text, std::min(length, handedLength));
+    visit(CLexEntryView{text, length, shared, usage, lettersScreened});
+    std::memcpy(handed, text, talv_limits::kWordBufferSize);
+    handedLength = length;
   };
-  // The same for a spelt entry, whose letters' bits the screen reads too.
-  // The screen's settings are copied here: the visitor writes memory that
-  // the compiler cannot tell from them, and would have them read again for
-  // every entry.
-  const CLexEntryScreen bags = screen != nullptr ? *screen : CLexEntryScreen{};
-  const bool screensBags = bags.lackedByLength != nullptr;
-  int64_t firstAdds = 0;  // what the first byte of the segment's words adds
-  auto offerSpelt = [&](const char* text, uint32_t length, uint32_t shared, int16_t usage, LetterBagBits bits) {
-    if (shared > sharedSinceVisit) shared = sharedSinceVisit;
-    if (screensBags) {
-      int64_t lacked = LetterBagLacked(bits, bags.lacks);
-      int64_t beyond = int64_t{length} - int64_t{bags.wordLength};
-      if (lacked < beyond) lacked = beyond;
-      int64_t floor = lacked * bags.perLacked + bags.lackedByLength[length];
-      int64_t afterFirst = lacked * bags.perLackedAfterFirst + bags.lackedByLengthAfterFirst[length] + firstAdds;
-      if (floor < afterFirst) floor = afterFirst;
-      if (floor < bags.lengthCost[length]) floor = bags.lengthCost[length];
-      if (floor + bags.usageCost[usage + 1] > *bags.budget) {
-        sharedSinceVisit = shared;
-        return;
-      }
-      sharedSinceVisit = UINT32_MAX;
-      visit(CLexEntryView{text, length, shared, usage, true});
+  auto offer = [&](const char* text, uint32_t length, int16_t usage) {
+    if (screen != nullptr && int64_t{screen->lengthCost[length]} + screen->usageCost[usage + 1] > *screen->budget) {
       return;
     }
-    offer(text, length, shared, usage);
+    handOver(text, length, usage, false);
+  };
+  // The screen's settings for spelt words, copied here: the visitor writes
+  // memory that the compiler cannot tell from them, and would have them read
+  // again for every word. Without the letters' floors, floors of zero leave
+  // the length's alone; without a screen, the screener is never asked.
+  static constexpr int64_t kNoFloors[talv_limits::kWordBufferSize] = {};
+  static constexpr int32_t kNoCosts[kCLexTopUsage + 2] = {};  // no fewer than 256 bytes' worth
+  static_assert(kCLexTopUsage + 2 >= 256 && kCLexTopUsage + 2 >= talv_limits::kWordBufferSize);
+  CLexEntryScreen bags = screen != nullptr ? *screen : CLexEntryScreen{};
+  if (screen == nullptr) {
+    bags.lengthCost = kNoCosts;
+    bags.usageCost = kNoCosts;
+  }
+  const bool screensBags = bags.lackedByLength != nullptr;
+  if (!screensBags) {
+    bags.lacks = LetterBagBits{};
+    bags.perLacked = 0;
+    bags.lackedByLength = kNoFloors;
+    bags.perLackedAfterFirst = 0;
+    bags.lackedByLengthAfterFirst = kNoFloors;
+    bags.firstByteAdds = kNoCosts;
+  }
+  const Screener screener(bags);
+  // A segment read without its words spelt out (with a budget, or past the
+  // lexicon's cap): decoded word by word.
+  auto offerDecoded = [&](CLexSegment* segment) {
+    ClexLoadUsage(lex, segment);
+    char candidate[talv_limits::kWordBufferSize + 8] = {};
+    std::memcpy(candidate, segment->key, kKeySize);
+    uint32_t length = kKeySize;
+    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
+    uint32_t usageCount;
+    const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
+    // Within the valid size every entry decodes (checked at load).
+    for (uint32_t ordinal = 0; cursor.Remaining() > 0 && ClexDecodeEntry(lex, &cursor, candidate, &length); ++ordinal) {
+      offer(candidate, length, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
+    }
   };
   // The chooser's answers for a run of keys from chosenFrom on, and the same
   // as bits, key k at bit k % 64 of chosenBits[k / 64]: the next key wanted
@@ -130,7 +150,9 @@ template <typename Visit>
     return lex->count;
   };
   // The segment after the one the walk reads, found ahead so that its spelt
-  // entries are on their way from memory while this one's are weighed.
+  // words are on their way from memory while this one's are weighed: the
+  // first 512 bytes of the block, where the arrays the screen reads start
+  // (the processor follows on from there).
   uint32_t upcoming = UINT32_MAX;
   for (bool ownFirst = own >= 0;; ownFirst = false) {
     uint32_t i;
@@ -146,82 +168,48 @@ template <typename Visit>
       if (upcoming < lex->count && lex->spelt != nullptr) {
         const uint8_t* ahead = lex->spelt[upcoming];
         if (ahead != nullptr) {
-          __builtin_prefetch(ahead);
-          __builtin_prefetch(ahead + 64);
+          for (uint32_t line = 0; line < 8; ++line) __builtin_prefetch(ahead + 64 * line);
         }
       }
     }
-    // Room past the longest word for the sixteen bytes a spelt entry's tail
-    // is copied in.
-    char candidate[talv_limits::kWordBufferSize + kClexSpeltPadding];
     const uint32_t packedKey = lex->keys[i];
-    candidate[0] = static_cast<char>(packedKey >> 16);
-    candidate[1] = static_cast<char>(packedKey >> 8);
-    candidate[2] = static_cast<char>(packedKey);
-    candidate[kKeySize] = '\0';
-    if (candidate[2] == '\0') {
+    if ((packedKey & 0xFF) == 0) {
       // A one- or two-character word: the key is the word.
+      const char text[talv_limits::kWordBufferSize] = {static_cast<char>(packedKey >> 16),
+                                                       static_cast<char>(packedKey >> 8)};
       int16_t usage = lex->usageOfIndex != nullptr ? lex->usageOfIndex[i] : kCLexNoUsage;
-      uint32_t length = candidate[0] == '\0' ? 0 : candidate[1] == '\0' ? 1 : 2;
-      offer(candidate, length, ClexSharedPrefix(previous, candidate, length), usage);
-      std::memcpy(previous, candidate, length + 1);
+      offer(text, text[0] == '\0' ? 0 : text[1] == '\0' ? 1 : 2, usage);
       continue;
     }
-    uint32_t length = kKeySize;
-    uint32_t shared = ClexSharedPrefix(previous, candidate, kKeySize);
-    uint32_t ordinal = 0;
-    uint32_t speltBytes;
-    const uint8_t* spelt = ClexSpeltAlready(lex, i, &speltBytes);
+    ClexSpelt spelt;
     CLexSegment* segment = nullptr;
-    if (spelt == nullptr) {
+    if (!ClexSpeltAlready(lex, i, &spelt)) {
       segment = lex->segments[i];
       // A segment that cannot be loaded is skipped; loadSeg has logged why.
       if (loadSeg(lex, segment) < 0 || segment->data == nullptr) continue;
-      spelt = ClexSpeltEntries(lex, i, segment, &speltBytes);
-    }
-    if (spelt != nullptr) {
-      if (screensBags) firstAdds = bags.firstByteAdds[static_cast<uint8_t>(candidate[0])];
-      for (const uint8_t* const speltEnd = spelt + speltBytes; spelt < speltEnd; ++ordinal) {
-        uint32_t kept = spelt[0];
-        uint32_t tail = spelt[1];
-        int16_t usage;
-        std::memcpy(&usage, spelt + 2, sizeof usage);
-        LetterBagBits bits;
-        std::memcpy(&bits.once, spelt + 4, 4);
-        std::memcpy(&bits.twice, spelt + 8, 4);
-        // Sixteen bytes at once for a short tail: the padding after the last
-        // entry makes them readable, and the buffer's room past the longest
-        // word writable.
-        if (tail <= kClexSpeltPadding) {
-          std::memcpy(candidate + kept, spelt + kClexSpeltHead, kClexSpeltPadding);
-        } else {
-          std::memcpy(candidate + kept, spelt + kClexSpeltHead, tail);
-        }
-        length = kept + tail;
-        candidate[length] = '\0';
-        spelt += kClexSpeltHead + tail;
-        if (ordinal > 0) shared = kept < length ? kept : length;
-        offerSpelt(candidate, length, shared, usage, bits);
+      if (!ClexSpeltEntries(lex, i, segment, &spelt)) {
+        offerDecoded(segment);
+        continue;
       }
-      if (ordinal > 0) std::memcpy(previous, candidate, length + 1);
-      continue;
     }
-    ClexLoadUsage(lex, segment);
-    ClexByteCursor cursor{segment->data, segment->data + segment->validSize};
-    uint32_t usageCount;
-    const uint8_t* usageRun = ClexUsageRun(segment, &usageCount);
-    for (; cursor.Remaining() > 0; ++ordinal) {
-      // The entry keeps the key and its prefix count of the word before it.
-      uint32_t kept = kKeySize + *cursor.at;
-      // Within the valid size every entry decodes (checked at load).
-      if (!ClexDecodeEntry(lex, &cursor, candidate, &length)) break;
-      if (ordinal > 0) shared = kept < length ? kept : length;
-      offer(candidate, length, shared, ordinal < usageCount ? usageRun[ordinal] : kCLexNoUsage);
-    }
-    if (ordinal > 0 && cursor.Remaining() == 0) {
-      std::memcpy(previous, candidate, length + 1);
-    } else if (ordinal > 0) {
-      previous[0] = '\0';
+    const int64_t firstAdds = bags.firstByteAdds[packedKey >> 16];
+    constexpr uint32_t kRun = 64;
+    for (uint32_t from = 0; from < spelt.count; from += kRun) {
+      const uint32_t run = std::min(kRun, spelt.count - from);
+      int64_t budget = screen != nullptr ? *screen->budget : 0;
+      uint64_t through = screen != nullptr ? screener(spelt, from, run, firstAdds, budget) : ~uint64_t{0} >> (kRun - run);
+      while (through != 0) {
+        const auto k = static_cast<uint32_t>(std::countr_zero(through));
+        through &= through - 1;
+        const uint32_t e = from + k;
+        handOver(spelt.texts + spelt.textAt[e], spelt.length[e], spelt.usage[e], screensBags);
+        // A word kept lowers the budget: the rest of the run is screened
+        // again, so that what passes is what a screen word by word would pass.
+        if (screen != nullptr && *screen->budget != budget && through != 0) {
+          budget = *screen->budget;
+          through &= screener(spelt, e + 1, from + run - (e + 1), firstAdds, budget) << (k + 1);
+        }
+      }
     }
   }
 }

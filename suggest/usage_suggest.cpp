@@ -115,15 +115,18 @@ int16_t SimilarityScore(uint32_t options, const char* word, const char* candidat
 
 // The walk over a compressed lexicon's chosen words, each weighed by the
 // ranker. The screen counts bits for every word it meets: a processor with
-// an instruction for that runs a copy of the walk built to use it.
+// an instruction for that runs a copy of the walk built to use it, and one
+// with AVX-512 a copy that screens sixteen words at a time.
+template <typename Screener>
 [[gnu::always_inline]] inline void WalkChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* ranker) {
-  ClexWalkChosen(lex, word, KeyGate::Choose, gate, true, ranker->Screen(), [ranker](const CLexEntryView& entry) {
-    ranker->Offer(entry.text, entry.length, entry.shared, entry.usage, entry.lettersScreened);
-  });
+  ClexWalkChosen<Screener>(lex, word, KeyGate::Choose, gate, true, ranker->Screen(),
+                           [ranker](const CLexEntryView& entry) {
+                             ranker->Offer(entry.text, entry.length, entry.shared, entry.usage, entry.lettersScreened);
+                           });
 }
 
 void OfferChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* ranker) {
-  WalkChosenWords(lex, word, gate, ranker);
+  WalkChosenWords<ClexSpeltScreen>(lex, word, gate, ranker);
 }
 
 using ChosenWordsWalk = void (*)(CLex*, const char*, KeyGate*, UsageRanker*);
@@ -131,12 +134,22 @@ using ChosenWordsWalk = void (*)(CLex*, const char*, KeyGate*, UsageRanker*);
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt"))) void OfferChosenWordsCountingBits(CLex* lex, const char* word, KeyGate* gate,
                                                                     UsageRanker* ranker) {
-  WalkChosenWords(lex, word, gate, ranker);
+  WalkChosenWords<ClexSpeltScreen>(lex, word, gate, ranker);
+}
+
+__attribute__((target(TIRVAK_WIDE_SCREEN_TARGET))) void OfferChosenWordsSixteenAtATime(CLex* lex, const char* word,
+                                                                                        KeyGate* gate,
+                                                                                        UsageRanker* ranker) {
+  WalkChosenWords<ClexWideSpeltScreen>(lex, word, gate, ranker);
 }
 
 ChosenWordsWalk ChosenWordsWalkForThisProcessor() {
   static const ChosenWordsWalk walk = [] {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vpopcntdq")) {
+      return OfferChosenWordsSixteenAtATime;
+    }
     return __builtin_cpu_supports("popcnt") ? OfferChosenWordsCountingBits : OfferChosenWords;
   }();
   return walk;
