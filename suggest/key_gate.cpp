@@ -1,6 +1,9 @@
 #include "suggest/key_gate.h"
 
 #include <algorithm>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "engine/char_class.h"
 #include "engine/str_helpers.h"
@@ -50,6 +53,7 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
   if (phonetic_) {
     for (unsigned t = 0; t < 256; ++t) lastLetter_[t] = PhoneticLetter(static_cast<unsigned char>(t), '\0', false);
   }
+  packedFits_ = false;
   if (!fullPrefix_ || !typographical_) return;
   for (int i = 0; i < 3; ++i) {
     auto s = static_cast<uint8_t>(prefix_[i]);
@@ -59,6 +63,15 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
       credit_[i][t] = Credit(s, static_cast<uint8_t>(t));
       mostCredit_[i] = std::max(mostCredit_[i], credit_[i][t]);
     }
+  }
+  packedFits_ = true;
+  for (unsigned t = 0; t < 256; ++t) {
+    uint32_t packed = baseLetter[t];
+    for (int i = 0; i < 3; ++i) {
+      packedFits_ = packedFits_ && credit_[i][t] >= 0 && credit_[i][t] <= 0xFF;
+      packed |= uint32_t{static_cast<uint8_t>(credit_[i][t])} << (8 * (i + 1));
+    }
+    packed_[t] = packed;
   }
 }
 
@@ -83,6 +96,15 @@ bool KeyGate::SoundsWanted(const char* key) const {
 }
 
 void KeyGate::Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
+  const auto* gate = static_cast<const KeyGate*>(context);
+  if (gate->typographical_ && gate->fullPrefix_ && !gate->phonetic_ && gate->packedFits_ && HasSixteenLanes()) {
+    gate->ChooseByTypingSixteenAtATime(keys, count, wanted);
+    return;
+  }
+  ChooseRunByRun(keys, count, wanted, context);
+}
+
+void KeyGate::ChooseRunByRun(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
   const auto* gate = static_cast<const KeyGate*>(context);
   if (gate->typographical_ && gate->fullPrefix_) {
     gate->ChooseByTyping(keys, count, wanted);
@@ -199,3 +221,90 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
     }
   }
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+bool KeyGate::HasSixteenLanes() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+  }();
+  return has;
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void KeyGate::ChooseByTypingSixteenAtATime(
+    const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
+  // Each key's total as ChooseByTyping reckons it for a run (see there),
+  // without the run: the branches that depend on each key's bytes, which
+  // are hard to foresee, become masks. A run that ChooseByTyping finds
+  // hopeless totals below the threshold key by key too, as no key's total
+  // exceeds the run's best. Shifts take the masked form: with the plain one
+  // this compiler warns of an undefined vector inside its own headers.
+  const __m512i byte = _mm512_set1_epi32(0xFF);
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i s0 = _mm512_set1_epi32(prefixBase_[0]);
+  const __m512i s1 = _mm512_set1_epi32(prefixBase_[1]);
+  const __m512i s2 = _mm512_set1_epi32(prefixBase_[2]);
+  const __m512i least = _mm512_set1_epi32(3 * threshold_);
+  const __m512i hundred = _mm512_set1_epi32(100);
+  const __m512i hundredTwenty = _mm512_set1_epi32(120);
+  const __mmask16 s1Letter = prefixBase_[1] != 0 ? 0xFFFF : 0;
+  const __mmask16 s2Letter = prefixBase_[2] != 0 ? 0xFFFF : 0;
+  for (uint32_t i = 0; i < count; i += 16) {
+    const auto live = static_cast<__mmask16>(count - i >= 16 ? 0xFFFF : (1u << (count - i)) - 1);
+    __m512i key = _mm512_maskz_loadu_epi32(live, keys + i);
+    __m512i t0 = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, key, 16), byte);
+    __m512i t1 = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, key, 8), byte);
+    __m512i t2 = _mm512_and_si512(key, byte);
+    __m512i p0 = _mm512_mask_i32gather_epi32(zero, live, t0, packed_, 4);
+    __m512i p1 = _mm512_mask_i32gather_epi32(zero, live, t1, packed_, 4);
+    __m512i p2 = _mm512_mask_i32gather_epi32(zero, live, t2, packed_, 4);
+    // Base letters and credits: the first byte's by the prefix's first,
+    // the second's by its second and third, the third's by its second and
+    // third.
+    __m512i b0 = _mm512_and_si512(p0, byte);
+    __m512i first = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p0, 8), byte);
+    __m512i b1 = _mm512_and_si512(p1, byte);
+    __m512i secondAsSecond = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p1, 16), byte);
+    __m512i secondAsThird = _mm512_maskz_srli_epi32(0xFFFF, p1, 24);
+    __m512i b2 = _mm512_and_si512(p2, byte);
+    __m512i thirdAsSecond = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p2, 16), byte);
+    __m512i thirdAsThird = _mm512_maskz_srli_epi32(0xFFFF, p2, 24);
+    const __mmask16 b0IsS0 = _mm512_cmpeq_epi32_mask(b0, s0);
+    const __mmask16 b0IsS1 = _mm512_cmpeq_epi32_mask(b0, s1);
+    const __mmask16 b1IsS0 = _mm512_cmpeq_epi32_mask(b1, s0);
+    const __mmask16 b1IsS1 = _mm512_cmpeq_epi32_mask(b1, s1);
+    const __mmask16 b1IsS2 = _mm512_cmpeq_epi32_mask(b1, s2);
+    const __mmask16 b2IsS1 = _mm512_cmpeq_epi32_mask(b2, s1);
+    const __mmask16 b1Letter = _mm512_cmpneq_epi32_mask(b1, zero);
+    const __mmask16 b2Letter = _mm512_cmpneq_epi32_mask(b2, zero);
+    // A byte too many or two swapped at the front.
+    const __mmask16 shifted = static_cast<__mmask16>(~b0IsS0 & s1Letter & b1Letter & (b0IsS1 | b1IsS0));
+    __m512i shiftedTotal = _mm512_mask_blend_epi32(b0IsS1, _mm512_add_epi32(hundred, thirdAsSecond),
+                                                   _mm512_add_epi32(hundred, secondAsThird));
+    shiftedTotal = _mm512_mask_blend_epi32(static_cast<__mmask16>(b0IsS1 & b1IsS0), shiftedTotal,
+                                           _mm512_add_epi32(hundredTwenty, thirdAsThird));
+    // Else position by position, the second maybe stepping to a neighbour.
+    __m512i total = _mm512_add_epi32(_mm512_add_epi32(first, secondAsSecond), thirdAsThird);
+    const auto stepped = static_cast<__mmask16>(~b1IsS1 & s2Letter & b2Letter & (b1IsS2 | b2IsS1));
+    __m512i step = _mm512_mask_blend_epi32(static_cast<__mmask16>(b1IsS2 & b2IsS1), hundred, hundredTwenty);
+    total = _mm512_mask_blend_epi32(stepped, total, _mm512_add_epi32(first, step));
+    total = _mm512_mask_blend_epi32(shifted, total, shiftedTotal);
+    const __mmask16 threeBytes = _mm512_cmpneq_epi32_mask(t0, zero) & _mm512_cmpneq_epi32_mask(t1, zero);
+    const __mmask16 shortKey = _mm512_cmpeq_epi32_mask(t2, zero);
+    const auto yes =
+        static_cast<__mmask16>((shortKey | (threeBytes & _mm512_cmpge_epi32_mask(total, least))) & live);
+    _mm_mask_storeu_epi8(wanted + i, live, _mm_maskz_set1_epi8(yes, 1));
+  }
+}
+
+#else
+
+bool KeyGate::HasSixteenLanes() { return false; }
+
+void KeyGate::ChooseByTypingSixteenAtATime(const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
+  ChooseByTyping(keys, count, wanted);
+}
+
+#endif

@@ -24,8 +24,17 @@ class KeyGate {
   // and told so, sets no answers of its own.
   static void Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* gate);
 
+  // The same answers as Choose, always reckoned key run by key run: the
+  // route Choose takes on a processor without AVX-512, or with the
+  // phonetic measure.
+  static void ChooseRunByRun(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* gate);
+
  private:
   void ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* wanted) const;
+  // ChooseByTyping without the phonetic measure, sixteen keys at a time,
+  // each on its own: on a processor with AVX-512 (HasSixteenLanes).
+  void ChooseByTypingSixteenAtATime(const uint32_t* keys, uint32_t count, uint8_t* wanted) const;
+  static bool HasSixteenLanes();
 
   // Whether the phonetic measure, when asked for, wants the key.
   bool SoundsWanted(const char* key) const;
@@ -47,4 +56,8 @@ class KeyGate {
   // at a position where it looks at no neighbour.
   int16_t credit_[3][256] = {};
   int16_t mostCredit_[3] = {};  // the most each row of credit_ gives
+  // For sixteen keys at a time: byte t's base letter and its credit_ in each
+  // row, a byte each, first lowest; usable when every credit fits a byte.
+  uint32_t packed_[256] = {};
+  bool packedFits_ = false;
 };

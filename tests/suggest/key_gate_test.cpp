@@ -45,8 +45,10 @@ TEST(KeyGate, WantsARandomKeyFromTheDepthTheMeasureGives) {
 }
 
 // The walk asks about runs of packed keys; keys that share their first two
-// bytes are reckoned together. The second alphabet is one of the letters of
-// the phonetic rules, which look at the byte after them, with vowels, silent
+// bytes are reckoned together, or sixteen at a time each on its own where
+// the processor can (Choose), and either way (ChooseRunByRun is the other)
+// as the measures answer. The second alphabet is one of the letters of the
+// phonetic rules, which look at the byte after them, with vowels, silent
 // letters and the upper-case E, so that the run's code and each key's last
 // letter meet every case.
 TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
@@ -54,9 +56,13 @@ TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
     std::string alphabet;
     std::vector<int16_t> depths;
     std::vector<bool> phonetics;
+    void (*choose)(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* gate);
   } cases[] = {
-      {"aeEths1'\xE9\xC9\xF0", {0, 34, 60}, {false, true}},
-      {"cdgkpnehisE", {34, 60}, {true}},
+      {"aeEths1'\xE9\xC9\xF0", {0, 34, 60}, {false, true}, KeyGate::Choose},
+      {"aeEths1'\xE9\xC9\xF0", {0, 34, 60}, {false}, KeyGate::ChooseRunByRun},
+      {"cdgkpnehisE", {34, 60}, {true}, KeyGate::Choose},
+      // Every kind of byte, and runs that end anywhere in a vector.
+      {"abAB \x92\xE0\xFF", {0, 34, 60, 99}, {false}, KeyGate::Choose},
   };
   for (const auto& c : cases) {
     const std::string& alphabet = c.alphabet;
@@ -79,8 +85,11 @@ TEST(KeyGate, ChoosesRunsOfKeysAsTheMeasuresDo) {
           char prefix[4] = {alphabet[p % n], alphabet[p / n % n], alphabet[p / n / n], '\0'};
           KeyGate gate;
           gate.Begin(prefix, depth, true, phonetic);
-          KeyGate::Choose(keys.data(), static_cast<uint32_t>(keys.size()), wanted.data(), &gate);
-          for (std::size_t k = 0; k < keys.size(); ++k) {
+          // From a key that moves on with the prefix, so that the counts
+          // asked about end at every place in a vector.
+          const std::size_t from = p % 17;
+          c.choose(keys.data() + from, static_cast<uint32_t>(keys.size() - from), wanted.data() + from, &gate);
+          for (std::size_t k = from; k < keys.size(); ++k) {
             char key[4] = {static_cast<char>(keys[k] >> 16), static_cast<char>(keys[k] >> 8),
                            static_cast<char>(keys[k]), '\0'};
             bool expected = typoScore(prefix, key) >= 100 - depth ||
