@@ -1,8 +1,9 @@
 // The screen of a suggestion walk over spelt words (ClexSpelt): which words
 // of a run the floors of a CLexEntryScreen let through at a budget, as bits.
 // Most words are turned away, and which ones is hard to foresee, so a run is
-// weighed without a branch per word: word by word in plain code, or sixteen
-// at a time on a processor with AVX-512 and its population count.
+// weighed without a branch per word: word by word in plain code (with the
+// processor's population count where it has one), or sixteen at a time on a
+// processor with AVX-512 and its population count.
 #pragma once
 
 #include <algorithm>
@@ -29,14 +30,66 @@ inline int64_t ClexScreenFloor(const CLexEntryScreen& screen, int64_t lacked, ui
 }
 
 // Word by word. The screen must have its letters' floors (lackedByLength and
-// the others set).
+// the others set). Its terms are held in 32 bits where they fit, as they do
+// for any weights in use; else each word is reckoned in 64.
 class ClexSpeltScreen {
  public:
-  explicit ClexSpeltScreen(const CLexEntryScreen& screen) : screen_(screen) {}
+  explicit ClexSpeltScreen(const CLexEntryScreen& screen) : screen_(screen) {
+    fits_ = screen.perLacked >= 0 && screen.perLacked <= kMostPer && screen.perLackedAfterFirst >= 0 &&
+            screen.perLackedAfterFirst <= kMostPer && screen.wordLength < talv_limits::kWordBufferSize;
+    for (uint32_t n = 0; n < talv_limits::kWordBufferSize; ++n) {
+      // No spelt word is empty: the length cost of 0 (below any) is never read.
+      fits_ = fits_ && Fits(screen.lackedByLength[n]) && Fits(screen.lackedByLengthAfterFirst[n]) &&
+              (n == 0 || Fits(screen.lengthCost[n]));
+      perLength_[0][n] = Narrow(screen.lackedByLength[n]);
+      perLength_[1][n] = Narrow(screen.lackedByLengthAfterFirst[n]);
+      perLength_[2][n] = n == 0 ? 0 : Narrow(screen.lengthCost[n]);
+    }
+    for (int32_t u = 0; u < kCLexTopUsage + 2; ++u) fits_ = fits_ && Fits(screen.usageCost[u]);
+    perLacked_ = Narrow(screen.perLacked);
+    perLackedAfterFirst_ = Narrow(screen.perLackedAfterFirst);
+  }
 
-  // Bit k for word from + k, k below run (at most 64).
-  [[gnu::always_inline]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run, int64_t firstAdds,
-                                             int64_t budget) const {
+  // Bit k for word from + k, k below run (at most 64). Called once a run,
+  // not inlined: inside the walk the loop would have too few registers.
+  [[gnu::noinline]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run, int64_t firstAdds,
+                                        int64_t budget) const {
+    return Screen(spelt, from, run, firstAdds, budget);
+  }
+
+ protected:
+  [[gnu::always_inline]] uint64_t Screen(const ClexSpelt& spelt, uint32_t from, uint32_t run, int64_t firstAdds,
+                                         int64_t budget) const {
+    if (!Narrows(firstAdds)) return WideTerms(spelt, from, run, firstAdds, budget);
+    // Every sum below stays within 32 bits: each term is at most 2^26 either
+    // way, and lacked at most 64. A budget beyond 32 bits lets all through
+    // or none, as does its nearest 32-bit value.
+    const auto limit = static_cast<int32_t>(std::clamp<int64_t>(budget, INT32_MIN, INT32_MAX));
+    const auto added = static_cast<int32_t>(firstAdds);
+    const auto wordLength = static_cast<int32_t>(screen_.wordLength);
+    uint64_t through = 0;
+    for (uint32_t k = 0; k < run; ++k) {
+      const uint32_t e = from + k;
+      const uint32_t length = spelt.length[e];
+      auto lacked = static_cast<int32_t>(LetterBagLacked(LetterBagBits{spelt.once[e], spelt.twice[e]}, screen_.lacks));
+      lacked = std::max(lacked, static_cast<int32_t>(length) - wordLength);
+      int32_t floor = lacked * perLacked_ + perLength_[0][length];
+      floor = std::max(floor, lacked * perLackedAfterFirst_ + perLength_[1][length] + added);
+      floor = std::max(floor, perLength_[2][length]);
+      through |= uint64_t{floor + screen_.usageCost[spelt.usage[e] + 1] <= limit} << k;
+    }
+    return through;
+  }
+
+  static constexpr int64_t kMostPer = int64_t{1} << 20;
+  static constexpr int64_t kMostTerm = int64_t{1} << 26;
+  static bool Fits(int64_t term) { return term >= -kMostTerm && term <= kMostTerm; }
+  // Whether the 32-bit terms serve a segment whose first byte adds firstAdds.
+  bool Narrows(int64_t firstAdds) const { return fits_ && firstAdds >= 0 && firstAdds <= kMostTerm; }
+  static int32_t Narrow(int64_t term) { return static_cast<int32_t>(std::clamp<int64_t>(term, -kMostTerm, kMostTerm)); }
+
+  // The same for a screen whose terms do not fit in 32 bits.
+  uint64_t WideTerms(const ClexSpelt& spelt, uint32_t from, uint32_t run, int64_t firstAdds, int64_t budget) const {
     uint64_t through = 0;
     for (uint32_t k = 0; k < run; ++k) {
       const uint32_t e = from + k;
@@ -47,56 +100,53 @@ class ClexSpeltScreen {
     return through;
   }
 
- private:
+  static_assert(talv_limits::kWordBufferSize == 64, "the tables by length are four vectors of sixteen");
   CLexEntryScreen screen_;
+  bool fits_ = false;
+  // By length: the bag floor's term, the same after the first letter, and
+  // the length cost.
+  alignas(64) int32_t perLength_[3][talv_limits::kWordBufferSize] = {};
+  int32_t perLacked_ = 0;
+  int32_t perLackedAfterFirst_ = 0;
 };
 
 #if defined(__x86_64__) && defined(__GNUC__)
+
+// The same with the processor's population count, for a processor that has
+// one.
+class ClexCountingSpeltScreen : public ClexSpeltScreen {
+ public:
+  explicit ClexCountingSpeltScreen(const CLexEntryScreen& screen) : ClexSpeltScreen(screen) {}
+
+  [[gnu::noinline, gnu::target("popcnt")]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run,
+                                                               int64_t firstAdds, int64_t budget) const {
+    return Screen(spelt, from, run, firstAdds, budget);
+  }
+};
 
 // The instructions ClexWideSpeltScreen needs, for a walk built with them.
 #define TIRVAK_WIDE_SCREEN_TARGET "popcnt,avx512f,avx512bw,avx512vl,avx512vpopcntdq"
 
 // Sixteen words at a time, in 32-bit lanes: the floors' tables by length are
-// held as vectors, looked up by permutes. Where some term of the screen
-// would not fit in those lanes (Fits false), the walk screens word by word.
-class ClexWideSpeltScreen {
+// held as vectors, looked up by permutes.
+class ClexWideSpeltScreen : public ClexSpeltScreen {
  public:
-  explicit ClexWideSpeltScreen(const CLexEntryScreen& screen) : plain_(screen) {
-    fits_ = screen.perLacked >= 0 && screen.perLacked <= kMostPer && screen.perLackedAfterFirst >= 0 &&
-            screen.perLackedAfterFirst <= kMostPer && screen.wordLength < talv_limits::kWordBufferSize;
-    for (uint32_t n = 0; n < talv_limits::kWordBufferSize; ++n) {
-      fits_ = fits_ && Fits(screen.lackedByLength[n]) && Fits(screen.lackedByLengthAfterFirst[n]);
-      perLength_[0][n] = static_cast<int32_t>(std::clamp<int64_t>(screen.lackedByLength[n], -kMostTerm, kMostTerm));
-      perLength_[1][n] =
-          static_cast<int32_t>(std::clamp<int64_t>(screen.lackedByLengthAfterFirst[n], -kMostTerm, kMostTerm));
-      // No spelt word is empty: the length cost of 0 (below any) is never read.
-      perLength_[2][n] = n == 0 ? 0 : static_cast<int32_t>(screen.lengthCost[n]);
-      fits_ = fits_ && (n == 0 || Fits(screen.lengthCost[n]));
-    }
-    for (int32_t u = 0; u < kCLexTopUsage + 2; ++u) fits_ = fits_ && Fits(screen.usageCost[u]);
-    lacksOnce_ = static_cast<int32_t>(screen.lacks.once);
-    lacksTwice_ = static_cast<int32_t>(screen.lacks.twice);
-    wordLength_ = static_cast<int32_t>(screen.wordLength);
-    perLacked_ = static_cast<int32_t>(std::clamp<int64_t>(screen.perLacked, 0, kMostPer));
-    perLackedAfterFirst_ = static_cast<int32_t>(std::clamp<int64_t>(screen.perLackedAfterFirst, 0, kMostPer));
-    usageCost_ = screen.usageCost;
-  }
+  explicit ClexWideSpeltScreen(const CLexEntryScreen& screen) : ClexSpeltScreen(screen) {}
 
   // Called once a run: the walk that calls it is not built for these
   // instructions until it is inlined into a copy that is.
-  [[gnu::target(TIRVAK_WIDE_SCREEN_TARGET)]] uint64_t operator()(
-      const ClexSpelt& spelt, uint32_t from, uint32_t run, int64_t firstAdds, int64_t budget) const {
-    if (!fits_ || firstAdds < 0 || firstAdds > kMostTerm) return plain_(spelt, from, run, firstAdds, budget);
-    // Every sum below stays within 32 bits: each term is at most 2^26 either
-    // way, and lacked at most 64. A budget beyond 32 bits lets all through
-    // or none, as does its nearest 32-bit value.
+  [[gnu::target(TIRVAK_WIDE_SCREEN_TARGET)]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run,
+                                                                 int64_t firstAdds, int64_t budget) const {
+    if (!Narrows(firstAdds)) return WideTerms(spelt, from, run, firstAdds, budget);
+    // As in the plain screen, every sum stays within 32 bits.
     const __m512i limit = _mm512_set1_epi32(static_cast<int32_t>(std::clamp<int64_t>(budget, INT32_MIN, INT32_MAX)));
-    const __m512i lacksOnce = _mm512_set1_epi32(lacksOnce_);
-    const __m512i lacksTwice = _mm512_set1_epi32(lacksTwice_);
-    const __m512i wordLength = _mm512_set1_epi32(wordLength_);
+    const __m512i lacksOnce = _mm512_set1_epi32(static_cast<int32_t>(screen_.lacks.once));
+    const __m512i lacksTwice = _mm512_set1_epi32(static_cast<int32_t>(screen_.lacks.twice));
+    const __m512i wordLength = _mm512_set1_epi32(static_cast<int32_t>(screen_.wordLength));
     const __m512i perLacked = _mm512_set1_epi32(perLacked_);
     const __m512i perLackedAfterFirst = _mm512_set1_epi32(perLackedAfterFirst_);
     const __m512i added = _mm512_set1_epi32(static_cast<int32_t>(firstAdds));
+    const __m512i one = _mm512_set1_epi32(1);
     uint64_t through = 0;
     // The masked forms throughout: with the unmasked ones, this compiler
     // warns of an undefined vector inside its own headers.
@@ -115,8 +165,8 @@ class ClexWideSpeltScreen {
       floor = _mm512_maskz_max_epi32(live, floor, _mm512_add_epi32(afterFirst, added));
       floor = _mm512_maskz_max_epi32(live, floor, ByLength(2, length));
       __m512i usage = _mm512_maskz_cvtepi16_epi32(live, _mm256_maskz_loadu_epi16(live, spelt.usage + e));
-      __m512i usageCost = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live,
-                                                      _mm512_add_epi32(usage, _mm512_set1_epi32(1)), usageCost_, 4);
+      __m512i usageCost = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), live, _mm512_add_epi32(usage, one),
+                                                      screen_.usageCost, 4);
       __mmask16 passed = _mm512_mask_cmple_epi32_mask(live, _mm512_add_epi32(floor, usageCost), limit);
       through |= uint64_t{passed} << k;
     }
@@ -124,10 +174,6 @@ class ClexWideSpeltScreen {
   }
 
  private:
-  static constexpr int64_t kMostPer = int64_t{1} << 20;
-  static constexpr int64_t kMostTerm = int64_t{1} << 26;
-  static bool Fits(int64_t term) { return term >= -kMostTerm && term <= kMostTerm; }
-
   // Table t's entries for lengths of 0 to 63, two permutes of 32 each.
   [[gnu::target(TIRVAK_WIDE_SCREEN_TARGET)]] __m512i ByLength(int t, __m512i length) const {
     const int32_t* table = perLength_[t];
@@ -136,19 +182,6 @@ class ClexWideSpeltScreen {
     __mmask16 upper = _mm512_test_epi32_mask(length, _mm512_set1_epi32(32));
     return _mm512_mask_blend_epi32(upper, low, high);
   }
-
-  static_assert(talv_limits::kWordBufferSize == 64, "the tables by length are four vectors");
-  ClexSpeltScreen plain_;
-  bool fits_ = false;
-  // By length: the bag floor's term, the same after the first letter, and
-  // the length cost.
-  alignas(64) int32_t perLength_[3][talv_limits::kWordBufferSize] = {};
-  int32_t lacksOnce_ = 0;
-  int32_t lacksTwice_ = 0;
-  int32_t wordLength_ = 0;
-  int32_t perLacked_ = 0;
-  int32_t perLackedAfterFirst_ = 0;
-  const int32_t* usageCost_ = nullptr;
 };
 
 #endif

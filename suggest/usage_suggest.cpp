@@ -134,7 +134,7 @@ using ChosenWordsWalk = void (*)(CLex*, const char*, KeyGate*, UsageRanker*);
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target("popcnt"))) void OfferChosenWordsCountingBits(CLex* lex, const char* word, KeyGate* gate,
                                                                     UsageRanker* ranker) {
-  WalkChosenWords<ClexSpeltScreen>(lex, word, gate, ranker);
+  WalkChosenWords<ClexCountingSpeltScreen>(lex, word, gate, ranker);
 }
 
 __attribute__((target(TIRVAK_WIDE_SCREEN_TARGET))) void OfferChosenWordsSixteenAtATime(CLex* lex, const char* word,

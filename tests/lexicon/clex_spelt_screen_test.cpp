@@ -1,6 +1,6 @@
-// The screens of a walk over spelt words: sixteen words at a time lets
-// through exactly the words the word-by-word screen does, whatever the run,
-// the budget and the screen's terms.
+// The screens of a walk over spelt words: word by word they let through
+// what the floors allow, and sixteen words at a time exactly the same words,
+// whatever the run, the budget and the screen's terms.
 #include "lexicon/clex_spelt_screen.h"
 
 #include <gtest/gtest.h>
@@ -89,18 +89,39 @@ bool HasWideScreen() {
 #endif
 }
 
+// Scales of 1 and 3 keep every term within 32 bits; 1 << 14 and more make
+// terms that are not, which the screens reckon in 64.
+constexpr int64_t kScales[] = {1, 3, int64_t{1} << 14, int64_t{1} << 20};
+
 TEST(ClexSpeltScreen, LetsThroughWhatItsFloorsAllow) {
   std::mt19937 random(5);
-  RandomWords words(&random, 64);
-  RandomScreen drawn(&random, 1);
-  const ClexSpelt spelt = words.View();
-  const ClexSpeltScreen screen(drawn.screen);
-  for (int64_t budget : {int64_t{-1}, int64_t{0}, int64_t{2000}, int64_t{6000}, int64_t{INT64_MAX}}) {
-    uint64_t through = screen(spelt, 0, 64, 100, budget);
-    for (uint32_t k = 0; k < 64; ++k) {
-      int64_t lacked = LetterBagLacked(LetterBagBits{words.once[k], words.twice[k]}, drawn.screen.lacks);
-      int64_t cost = ClexScreenFloor(drawn.screen, lacked, words.length[k], 100) + drawn.usageCost[words.usage[k] + 1];
-      EXPECT_EQ((through >> k) & 1, cost <= budget ? 1u : 0u) << "word " << k << " at budget " << budget;
+  for (int64_t scale : kScales) {
+    for (int round = 0; round < 20; ++round) {
+      RandomWords words(&random, 64);
+      RandomScreen drawn(&random, scale);
+      const ClexSpelt spelt = words.View();
+      const ClexSpeltScreen screen(drawn.screen);
+      const int64_t firstAdds = drawn.firstAdds[random() % 256];
+      std::vector<int64_t> costs;
+      for (uint32_t k = 0; k < 64; ++k) {
+        int64_t lacked = LetterBagLacked(LetterBagBits{words.once[k], words.twice[k]}, drawn.screen.lacks);
+        costs.push_back(ClexScreenFloor(drawn.screen, lacked, words.length[k], firstAdds) +
+                        drawn.usageCost[words.usage[k] + 1]);
+      }
+      // Budgets at a word's cost and just below it, and beyond 32 bits.
+      uint32_t at = random() % 64;
+      for (int64_t budget : {costs[at], costs[at] - 1, int64_t{INT32_MAX} + 1, INT64_MAX, INT64_MIN}) {
+        uint64_t through = screen(spelt, 0, 64, firstAdds, budget);
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (__builtin_cpu_supports("popcnt")) {
+          EXPECT_EQ(ClexCountingSpeltScreen(drawn.screen)(spelt, 0, 64, firstAdds, budget), through);
+        }
+#endif
+        for (uint32_t k = 0; k < 64; ++k) {
+          EXPECT_EQ((through >> k) & 1, costs[k] <= budget ? 1u : 0u)
+              << "word " << k << " at budget " << budget << ", scale " << scale;
+        }
+      }
     }
   }
 }
@@ -110,9 +131,7 @@ TEST(ClexSpeltScreen, LetsThroughWhatItsFloorsAllow) {
 TEST(ClexSpeltScreen, SixteenAtATimeLetsThroughTheSameWords) {
   if (!HasWideScreen()) GTEST_SKIP() << "this processor has no AVX-512 population count";
   std::mt19937 random(11);
-  // Scales of 1 fit in 32-bit lanes; 1 << 14 and more make terms that do
-  // not, which the wide screen leaves to the plain one.
-  for (int64_t scale : {int64_t{1}, int64_t{3}, int64_t{1} << 14, int64_t{1} << 20}) {
+  for (int64_t scale : kScales) {
     for (int round = 0; round < 30; ++round) {
       RandomWords words(&random, 1 + random() % 200);
       RandomScreen drawn(&random, scale);
