@@ -66,12 +66,11 @@ void KeyGate::Begin(const char* word, int16_t depth, bool typographical, bool ph
   }
   packedFits_ = true;
   for (unsigned t = 0; t < 256; ++t) {
-    uint32_t packed = baseLetter[t];
+    byteTables_[0][t] = baseLetter[t];
     for (int i = 0; i < 3; ++i) {
       packedFits_ = packedFits_ && credit_[i][t] >= 0 && credit_[i][t] <= 0xFF;
-      packed |= uint32_t{static_cast<uint8_t>(credit_[i][t])} << (8 * (i + 1));
+      byteTables_[i + 1][t] = static_cast<uint8_t>(credit_[i][t]);
     }
-    packed_[t] = packed;
   }
 }
 
@@ -228,12 +227,31 @@ bool KeyGate::HasSixteenLanes() {
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
   }();
   return has;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void KeyGate::ChooseByTypingSixteenAtATime(
+namespace {
+
+// Each byte of bytes looked up in a table of 256 bytes held in four
+// vectors: two permutes of 128 bytes, chosen by the byte's top bit.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i LookUpBytes(const __m512i table[4], __m512i bytes) {
+  __m512i low = _mm512_permutex2var_epi8(table[0], bytes, table[1]);
+  __m512i high = _mm512_permutex2var_epi8(table[2], bytes, table[3]);
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
+}
+
+// The byte at bit shift of each 32-bit lane, as a number. The masked shift:
+// with the plain one this compiler warns of an undefined vector inside its
+// own headers.
+__attribute__((target("avx512f"))) __m512i ByteAt(__m512i lanes, unsigned shift) {
+  return _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, lanes, shift), _mm512_set1_epi32(0xFF));
+}
+
+}  // namespace
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void KeyGate::ChooseByTypingSixteenAtATime(
     const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
   // Each key's total as ChooseByTyping reckons it for a run (see there),
   // without the run: the branches that depend on each key's bytes, which
@@ -251,26 +269,31 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void KeyGate::ChooseByTypin
   const __m512i hundredTwenty = _mm512_set1_epi32(120);
   const __mmask16 s1Letter = prefixBase_[1] != 0 ? 0xFFFF : 0;
   const __mmask16 s2Letter = prefixBase_[2] != 0 ? 0xFFFF : 0;
+  __m512i tables[4][4];
+  for (int t = 0; t < 4; ++t) {
+    for (int q = 0; q < 4; ++q) tables[t][q] = _mm512_load_si512(byteTables_[t] + 64 * q);
+  }
   for (uint32_t i = 0; i < count; i += 16) {
     const auto live = static_cast<__mmask16>(count - i >= 16 ? 0xFFFF : (1u << (count - i)) - 1);
     __m512i key = _mm512_maskz_loadu_epi32(live, keys + i);
     __m512i t0 = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, key, 16), byte);
     __m512i t1 = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, key, 8), byte);
     __m512i t2 = _mm512_and_si512(key, byte);
-    __m512i p0 = _mm512_mask_i32gather_epi32(zero, live, t0, packed_, 4);
-    __m512i p1 = _mm512_mask_i32gather_epi32(zero, live, t1, packed_, 4);
-    __m512i p2 = _mm512_mask_i32gather_epi32(zero, live, t2, packed_, 4);
-    // Base letters and credits: the first byte's by the prefix's first,
-    // the second's by its second and third, the third's by its second and
-    // third.
-    __m512i b0 = _mm512_and_si512(p0, byte);
-    __m512i first = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p0, 8), byte);
-    __m512i b1 = _mm512_and_si512(p1, byte);
-    __m512i secondAsSecond = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p1, 16), byte);
-    __m512i secondAsThird = _mm512_maskz_srli_epi32(0xFFFF, p1, 24);
-    __m512i b2 = _mm512_and_si512(p2, byte);
-    __m512i thirdAsSecond = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, p2, 16), byte);
-    __m512i thirdAsThird = _mm512_maskz_srli_epi32(0xFFFF, p2, 24);
+    // Every byte of the keys looked up at once: base letters, and credits
+    // by the prefix's first, second and third bytes. A key's bytes lie
+    // third lowest, so its first byte's results are at bits 16 to 23.
+    __m512i bases = LookUpBytes(tables[0], key);
+    __m512i byFirst = LookUpBytes(tables[1], key);
+    __m512i bySecond = LookUpBytes(tables[2], key);
+    __m512i byThird = LookUpBytes(tables[3], key);
+    __m512i b0 = ByteAt(bases, 16);
+    __m512i b1 = ByteAt(bases, 8);
+    __m512i b2 = ByteAt(bases, 0);
+    __m512i first = ByteAt(byFirst, 16);
+    __m512i secondAsSecond = ByteAt(bySecond, 8);
+    __m512i thirdAsSecond = ByteAt(bySecond, 0);
+    __m512i secondAsThird = ByteAt(byThird, 8);
+    __m512i thirdAsThird = ByteAt(byThird, 0);
     const __mmask16 b0IsS0 = _mm512_cmpeq_epi32_mask(b0, s0);
     const __mmask16 b0IsS1 = _mm512_cmpeq_epi32_mask(b0, s1);
     const __mmask16 b1IsS0 = _mm512_cmpeq_epi32_mask(b1, s0);

@@ -56,8 +56,9 @@ class KeyGate {
   // at a position where it looks at no neighbour.
   int16_t credit_[3][256] = {};
   int16_t mostCredit_[3] = {};  // the most each row of credit_ gives
-  // For sixteen keys at a time: byte t's base letter and its credit_ in each
-  // row, a byte each, first lowest; usable when every credit fits a byte.
-  uint32_t packed_[256] = {};
+  // For sixteen keys at a time: byteTables_[0][t] is byte t's base letter,
+  // byteTables_[i + 1][t] its credit_[i][t]; usable when every credit fits a
+  // byte (packedFits_).
+  alignas(64) uint8_t byteTables_[4][256] = {};
   bool packedFits_ = false;
 };
