@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,9 +28,49 @@ constexpr char kStandIns[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX
 
 }  // namespace
 
+// The substitution costs of one thread's searches, without what the first
+// letter adds, by candidate byte and word byte: each takes a look at the
+// keyboard and the letter pairs, and a search asks for hundreds. They stay
+// from search to search while the weights and the keyboard do.
+struct SubstitutionMemo {
+  UsageWeights weights{};
+  KeyboardLayout keyboard{};
+  uint64_t generation = 0;
+  bool rowMade[256] = {};
+  int32_t costs[256][256];
+};
+
+namespace {
+
+thread_local std::unique_ptr<SubstitutionMemo> threadMemo;
+
+// The thread's memo, made over for these weights and keyboard when it
+// served others; null without the memory.
+SubstitutionMemo* MemoFor(const UsageWeights& weights, const KeyboardLayout& keyboard) {
+  if (threadMemo == nullptr) {
+    threadMemo.reset(new (std::nothrow) SubstitutionMemo);
+    if (threadMemo == nullptr) return nullptr;
+    threadMemo->weights = weights;
+    threadMemo->keyboard = keyboard;
+  }
+  SubstitutionMemo* memo = threadMemo.get();
+  if (std::memcmp(&memo->weights, &weights, sizeof weights) != 0 ||
+      std::memcmp(&memo->keyboard, &keyboard, sizeof keyboard) != 0) {
+    memo->weights = weights;
+    memo->keyboard = keyboard;
+    std::memset(memo->rowMade, 0, sizeof memo->rowMade);
+    ++memo->generation;
+  }
+  return memo;
+}
+
+}  // namespace
+
 void EditCost::Begin(const char* word, const UsageWeights& weights, const KeyboardLayout& keyboard) {
   weights_ = weights;
   keyboard_ = &keyboard;
+  memo_ = MemoFor(weights, keyboard);
+  memoGeneration_ = memo_ != nullptr ? memo_->generation : 0;
   wordLength_ = 0;
   while (wordLength_ < kSize - 1 && word[wordLength_] != '\0') {
     word_[wordLength_] = static_cast<uint8_t>(word[wordLength_]);
@@ -83,9 +125,9 @@ void EditCost::Begin(const char* word, const UsageWeights& weights, const Keyboa
     if (j > 0) seen[wordChar] = true;
     auto tryStandIn = [&](uint8_t c) {
       if (classes[c] == classes[wordChar]) return;
-      int32_t cost = Substitution(c, wordChar, false);
+      int32_t cost = RememberedSubstitution(c, wordChar, false);
       cheapestAcrossAfterFirst = std::min(cheapestAcrossAfterFirst, cost);
-      cheapestAcross_ = std::min(cheapestAcross_, j == 0 ? Substitution(c, wordChar, true) : cost);
+      cheapestAcross_ = std::min(cheapestAcross_, j == 0 ? RememberedSubstitution(c, wordChar, true) : cost);
     };
     for (const char* p = kStandIns; *p != '\0'; ++p) tryStandIn(static_cast<uint8_t>(*p));
     // A letter with a key of its own on the layout has neighbours of its own;
@@ -191,6 +233,20 @@ int32_t EditCost::Substitution(uint8_t candidateChar, uint8_t wordChar, bool fir
   return cost + (firstLetter ? w.firstLetter : 0);
 }
 
+int32_t EditCost::RememberedSubstitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) {
+  if (memo_ == nullptr || memo_->generation != memoGeneration_) return Substitution(candidateChar, wordChar, firstLetter);
+  if (!memo_->rowMade[candidateChar]) {
+    for (unsigned t = 0; t < 256; ++t) {
+      memo_->costs[candidateChar][t] = Substitution(candidateChar, static_cast<uint8_t>(t), false);
+    }
+    memo_->rowMade[candidateChar] = true;
+  }
+  int32_t cost = memo_->costs[candidateChar][wordChar];
+  // The first letter adds to any substitution but a change of case.
+  bool adds = firstLetter && candidateChar != wordChar && ToLower(candidateChar) != ToLower(wordChar);
+  return adds ? cost + weights_.firstLetter : cost;
+}
+
 int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const {
   const UsageWeights& w = weights_;
   int32_t cost = w.missingLetter;
@@ -204,7 +260,7 @@ int32_t EditCost::Missing(uint8_t candidateChar, uint8_t before, bool firstLette
 
 const int32_t* EditCost::MakeSubstitutions(uint8_t candidateChar) {
   int32_t* row = substitutions_[candidateChar];
-  for (uint32_t j = 0; j < wordLength_; ++j) row[j] = Substitution(candidateChar, word_[j], j == 0);
+  for (uint32_t j = 0; j < wordLength_; ++j) row[j] = RememberedSubstitution(candidateChar, word_[j], j == 0);
   // A candidate byte other than the NUL is never the byte before the first.
   missing_[candidateChar][0] = Missing(candidateChar, 0, false);
   missing_[candidateChar][1] = Missing(candidateChar, candidateChar, false);

@@ -16,6 +16,9 @@
 // What Cost answers for a candidate that costs more than its bound.
 inline constexpr int32_t kEditCostAbove = INT32_MAX;
 
+// A thread's substitution costs, kept from search to search (edit_cost.cpp).
+struct SubstitutionMemo;
+
 // One misspelled word against many candidates. Candidates that arrive in
 // sorted order share leading bytes with the one before them; the rows of the
 // distance table for those bytes are kept and reused.
@@ -89,6 +92,9 @@ class EditCost {
   }
   const int32_t* MakeSubstitutions(uint8_t candidateChar);
   int32_t Substitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter) const;
+  // The same from the thread's memo where it serves these weights and this
+  // keyboard.
+  int32_t RememberedSubstitution(uint8_t candidateChar, uint8_t wordChar, bool firstLetter);
   int32_t Missing(uint8_t candidateChar, uint8_t before, bool firstLetter) const;
   // Cost past the floors: the rows after the first keep, up to length, in
   // the narrow table when it serves the bound, else in the wide one.
@@ -146,6 +152,11 @@ class EditCost {
 
   UsageWeights weights_{};
   const KeyboardLayout* keyboard_ = nullptr;
+  // The thread's memo and the generation of it that these weights and this
+  // keyboard made: another search on the thread with others starts a new
+  // one, and this search then reckons each cost itself.
+  SubstitutionMemo* memo_ = nullptr;
+  uint64_t memoGeneration_ = 0;
   uint8_t word_[kSize] = {};
   uint32_t wordLength_ = 0;
   int32_t extra_[kSize + 1] = {};  // the cost of the word's character j - 1 being extra

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -84,6 +86,28 @@ TEST(EditCost, LetterPairCreditLowersASubstitution) {
   EXPECT_EQ(CostOf("thim", "thin", INT32_MAX - 1, weights), 400);
   // b for n earns 20, and they are neighbours: the cheaper of 600 and 450.
   EXPECT_EQ(CostOf("thib", "thin", INT32_MAX - 1, weights), 450);
+}
+
+// Substitution costs are remembered per thread for the weights and keyboard
+// of the last search begun: an earlier search with others still on the go
+// keeps to its own, and the later one is not given the earlier one's.
+TEST(EditCost, SearchesWithOtherWeightsOnOneThreadKeepTheirOwnCosts) {
+  const char* candidates[] = {"deceive", "relieve", "rexieve", "RECIEVE", "recieve"};
+  std::vector<int32_t> distinct;
+  std::vector<int32_t> usage;
+  for (const char* candidate : candidates) {
+    distinct.push_back(CostOf("recieve", candidate));
+    usage.push_back(CostOf("recieve", candidate, INT32_MAX - 1, kUsageWeights));
+  }
+  auto first = std::make_unique<EditCost>();
+  first->Begin("recieve", kDistinct);
+  auto second = std::make_unique<EditCost>();
+  second->Begin("recieve", kUsageWeights);
+  for (std::size_t k = 0; k < std::size(candidates); ++k) {
+    auto length = static_cast<uint32_t>(std::strlen(candidates[k]));
+    EXPECT_EQ(first->Cost(candidates[k], length, 0, INT32_MAX - 1), distinct[k]) << candidates[k];
+    EXPECT_EQ(second->Cost(candidates[k], length, 0, INT32_MAX - 1), usage[k]) << candidates[k];
+  }
 }
 
 TEST(EditCost, ABoundStopsEarlyButNeverWrongly) {
