@@ -214,8 +214,9 @@ inline bool ClexDecodeEntry(const CLex* lex, ClexByteCursor* cursor,
 // bytes at a time from any of them.
 inline constexpr uint32_t kClexSpeltPadding = 64;
 // The most bytes a lexicon spells out: an English lexicon's segments, all of
-// them; a larger one's walks decode the rest themselves.
-inline constexpr std::size_t kClexSpeltMost = std::size_t{6} << 20;
+// them (4.3 MB for the American one, 6.7 MB for the British); a larger
+// one's walks decode the rest themselves.
+inline constexpr std::size_t kClexSpeltMost = std::size_t{7} << 20;
 
 // A segment's whole entries spelt out (ClexSpeltEntries), field by field in
 // arrays, so that a screen can weigh a run of them without a branch per
