@@ -13,8 +13,9 @@
 #include "engine/limits.h"
 #include "lexicon/clex.h"
 #include "lexicon/clex_internal.h"
+#include "platform/processor.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
 #include <immintrin.h>
 #endif
 
@@ -110,7 +111,7 @@ class ClexSpeltScreen {
   int32_t perLackedAfterFirst_ = 0;
 };
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
 
 // The same with the processor's population count, for a processor that has
 // one.
@@ -124,9 +125,6 @@ class ClexCountingSpeltScreen : public ClexSpeltScreen {
   }
 };
 
-// The instructions ClexWideSpeltScreen needs, for a walk built with them.
-#define TIRVAK_WIDE_SCREEN_TARGET "popcnt,avx512f,avx512bw,avx512vl,avx512vpopcntdq"
-
 // Sixteen words at a time, in 32-bit lanes: the floors' tables by length are
 // held as vectors, looked up by permutes.
 class ClexWideSpeltScreen : public ClexSpeltScreen {
@@ -135,7 +133,7 @@ class ClexWideSpeltScreen : public ClexSpeltScreen {
 
   // Called once a run: the walk that calls it is not built for these
   // instructions until it is inlined into a copy that is.
-  [[gnu::target(TIRVAK_WIDE_SCREEN_TARGET)]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run,
+  [[gnu::target(TIRVAK_WIDE_VECTORS_TARGET)]] uint64_t operator()(const ClexSpelt& spelt, uint32_t from, uint32_t run,
                                                                  int64_t firstAdds, int64_t budget) const {
     if (!Narrows(firstAdds)) return WideTerms(spelt, from, run, firstAdds, budget);
     // As in the plain screen, every sum stays within 32 bits.
@@ -175,7 +173,7 @@ class ClexWideSpeltScreen : public ClexSpeltScreen {
 
  private:
   // Table t's entries for lengths of 0 to 63, two permutes of 32 each.
-  [[gnu::target(TIRVAK_WIDE_SCREEN_TARGET)]] __m512i ByLength(int t, __m512i length) const {
+  [[gnu::target(TIRVAK_WIDE_VECTORS_TARGET)]] __m512i ByLength(int t, __m512i length) const {
     const int32_t* table = perLength_[t];
     __m512i low = _mm512_permutex2var_epi32(_mm512_load_si512(table), length, _mm512_load_si512(table + 16));
     __m512i high = _mm512_permutex2var_epi32(_mm512_load_si512(table + 32), length, _mm512_load_si512(table + 48));

@@ -1,15 +1,17 @@
 #include "suggest/key_gate.h"
 
 #include <algorithm>
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
 
 #include "engine/char_class.h"
 #include "engine/str_helpers.h"
+#include "platform/processor.h"
 #include "suggest/letter_pairs.h"
 #include "suggest/phonetic.h"
 #include "suggest/typo_score.h"
+
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -96,7 +98,7 @@ bool KeyGate::SoundsWanted(const char* key) const {
 
 void KeyGate::Choose(const uint32_t* keys, uint32_t count, uint8_t* wanted, void* context) {
   const auto* gate = static_cast<const KeyGate*>(context);
-  if (gate->typographical_ && gate->fullPrefix_ && !gate->phonetic_ && gate->packedFits_ && HasSixteenLanes()) {
+  if (gate->typographical_ && gate->fullPrefix_ && !gate->phonetic_ && gate->packedFits_ && PlatformHasWideVectors()) {
     gate->ChooseByTypingSixteenAtATime(keys, count, wanted);
     return;
   }
@@ -221,22 +223,13 @@ void KeyGate::ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* want
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-
-bool KeyGate::HasSixteenLanes() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
-  }();
-  return has;
-}
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
 
 namespace {
 
 // Each byte of bytes looked up in a table of 256 bytes held in four
 // vectors: two permutes of 128 bytes, chosen by the byte's top bit.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i LookUpBytes(const __m512i table[4], __m512i bytes) {
+__attribute__((target(TIRVAK_WIDE_VECTORS_TARGET))) __m512i LookUpBytes(const __m512i table[4], __m512i bytes) {
   __m512i low = _mm512_permutex2var_epi8(table[0], bytes, table[1]);
   __m512i high = _mm512_permutex2var_epi8(table[2], bytes, table[3]);
   return _mm512_mask_blend_epi8(_mm512_movepi8_mask(bytes), low, high);
@@ -245,13 +238,13 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) __m512i LookUpBytes(const
 // The byte at bit shift of each 32-bit lane, as a number. The masked shift:
 // with the plain one this compiler warns of an undefined vector inside its
 // own headers.
-__attribute__((target("avx512f"))) __m512i ByteAt(__m512i lanes, unsigned shift) {
+__attribute__((target(TIRVAK_WIDE_VECTORS_TARGET))) __m512i ByteAt(__m512i lanes, unsigned shift) {
   return _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, lanes, shift), _mm512_set1_epi32(0xFF));
 }
 
 }  // namespace
 
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void KeyGate::ChooseByTypingSixteenAtATime(
+__attribute__((target(TIRVAK_WIDE_VECTORS_TARGET))) void KeyGate::ChooseByTypingSixteenAtATime(
     const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
   // Each key's total as ChooseByTyping reckons it for a run (see there),
   // without the run: the branches that depend on each key's bytes, which
@@ -323,8 +316,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void KeyGate::Ch
 }
 
 #else
-
-bool KeyGate::HasSixteenLanes() { return false; }
 
 void KeyGate::ChooseByTypingSixteenAtATime(const uint32_t* keys, uint32_t count, uint8_t* wanted) const {
   ChooseByTyping(keys, count, wanted);

@@ -32,9 +32,8 @@ class KeyGate {
  private:
   void ChooseByTyping(const uint32_t* keys, uint32_t count, uint8_t* wanted) const;
   // ChooseByTyping without the phonetic measure, sixteen keys at a time,
-  // each on its own: on a processor with AVX-512 (HasSixteenLanes).
+  // each on its own: on a processor with AVX-512 (PlatformHasWideVectors).
   void ChooseByTypingSixteenAtATime(const uint32_t* keys, uint32_t count, uint8_t* wanted) const;
-  static bool HasSixteenLanes();
 
   // Whether the phonetic measure, when asked for, wants the key.
   bool SoundsWanted(const char* key) const;

@@ -8,6 +8,7 @@
 #include "engine/word_check.h"
 #include "lexicon/clex_suggest_walk.h"
 #include "lexicon/lex_slot.h"
+#include "platform/processor.h"
 #include "suggest/key_gate.h"
 #include "suggest/keyboard.h"
 #include "suggest/one_edit_words.h"
@@ -131,28 +132,21 @@ void OfferChosenWords(CLex* lex, const char* word, KeyGate* gate, UsageRanker* r
 
 using ChosenWordsWalk = void (*)(CLex*, const char*, KeyGate*, UsageRanker*);
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
 __attribute__((target("popcnt"))) void OfferChosenWordsCountingBits(CLex* lex, const char* word, KeyGate* gate,
                                                                     UsageRanker* ranker) {
   WalkChosenWords<ClexCountingSpeltScreen>(lex, word, gate, ranker);
 }
 
-__attribute__((target(TIRVAK_WIDE_SCREEN_TARGET))) void OfferChosenWordsSixteenAtATime(CLex* lex, const char* word,
-                                                                                        KeyGate* gate,
-                                                                                        UsageRanker* ranker) {
+__attribute__((target(TIRVAK_WIDE_VECTORS_TARGET))) void OfferChosenWordsSixteenAtATime(CLex* lex, const char* word,
+                                                                                         KeyGate* gate,
+                                                                                         UsageRanker* ranker) {
   WalkChosenWords<ClexWideSpeltScreen>(lex, word, gate, ranker);
 }
 
 ChosenWordsWalk ChosenWordsWalkForThisProcessor() {
-  static const ChosenWordsWalk walk = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vpopcntdq")) {
-      return OfferChosenWordsSixteenAtATime;
-    }
-    return __builtin_cpu_supports("popcnt") ? OfferChosenWordsCountingBits : OfferChosenWords;
-  }();
-  return walk;
+  if (PlatformHasWideVectors()) return OfferChosenWordsSixteenAtATime;
+  return PlatformHasPopulationCount() ? OfferChosenWordsCountingBits : OfferChosenWords;
 }
 #else
 ChosenWordsWalk ChosenWordsWalkForThisProcessor() { return OfferChosenWords; }

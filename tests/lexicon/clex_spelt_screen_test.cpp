@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/processor.h"
+
 namespace {
 
 // Spelt words with random bits, lengths of 3 to 63 and buckets of -1 to 255
@@ -79,15 +81,6 @@ struct RandomScreen {
   }
 };
 
-bool HasWideScreen() {
-#if defined(__x86_64__) && defined(__GNUC__)
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vpopcntdq");
-#else
-  return false;
-#endif
-}
 
 // Scales of 1 and 3 keep every term within 32 bits; 1 << 14 and more make
 // terms that are not, which the screens reckon in 64.
@@ -112,8 +105,8 @@ TEST(ClexSpeltScreen, LetsThroughWhatItsFloorsAllow) {
       uint32_t at = random() % 64;
       for (int64_t budget : {costs[at], costs[at] - 1, int64_t{INT32_MAX} + 1, INT64_MAX, INT64_MIN}) {
         uint64_t through = screen(spelt, 0, 64, firstAdds, budget);
-#if defined(__x86_64__) && defined(__GNUC__)
-        if (__builtin_cpu_supports("popcnt")) {
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+        if (PlatformHasPopulationCount()) {
           EXPECT_EQ(ClexCountingSpeltScreen(drawn.screen)(spelt, 0, 64, firstAdds, budget), through);
         }
 #endif
@@ -126,10 +119,10 @@ TEST(ClexSpeltScreen, LetsThroughWhatItsFloorsAllow) {
   }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
 
 TEST(ClexSpeltScreen, SixteenAtATimeLetsThroughTheSameWords) {
-  if (!HasWideScreen()) GTEST_SKIP() << "this processor has no AVX-512 population count";
+  if (!PlatformHasWideVectors()) GTEST_SKIP() << "this processor lacks the wide copies' AVX-512 instructions";
   std::mt19937 random(11);
   for (int64_t scale : kScales) {
     for (int round = 0; round < 30; ++round) {
