@@ -96,18 +96,19 @@ inline uint32_t ClexJumpKeyOf(const uint8_t* rest) {
   return (static_cast<uint32_t>(rest[0]) << 16) | (static_cast<uint32_t>(rest[1]) << 8) | rest[2];
 }
 // The first table entry whose key is not below wanted (the count when none).
+// The range is halved without a branch on the comparison, as in
+// ClexFindSegment: the key a word wants is as good as random, and a branch
+// on it would be mispredicted on half the halvings.
 inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) {
-  uint32_t low = 0;
-  uint32_t high = ClexJumpCount(segment);
-  while (low < high) {
-    uint32_t mid = low + (high - low) / 2;
-    if (ClexJumpKey(segment, mid) < wanted) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
+  uint32_t length = ClexJumpCount(segment);
+  if (length == 0) return 0;
+  uint32_t first = 0;
+  while (length > 1) {
+    uint32_t half = length / 2;
+    first += half & (0u - static_cast<uint32_t>(ClexJumpKey(segment, first + half) < wanted));
+    length -= half;
   }
-  return low;
+  return first + static_cast<uint32_t>(ClexJumpKey(segment, first) < wanted);
 }
 
 // Entries of CLex::pairStart: one per pair of first bytes, and one more.
