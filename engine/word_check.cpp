@@ -137,7 +137,8 @@ bool CompoundSplit(CheckContext& ctx, const char* workingCopy, uint32_t length, 
 // misspelled decides, and so does one whose entry is a change: its
 // replacement belongs to that piece alone (acomodate-based proposes
 // accommodate for the first piece, not for the word). A piece without a
-// letter (the 64 of 64-bit) passes when words without letters do.
+// letter (the 64 of 64-bit) passes when words without letters do. Called
+// for a word whose lookup as a whole has found it misspelled.
 int16_t PieceCheck(CheckContext& ctx, uint32_t options, const char* workingCopy,
                    uint32_t* pieceOffset) {
   uint32_t p = 0;
@@ -145,6 +146,9 @@ int16_t PieceCheck(CheckContext& ctx, uint32_t options, const char* workingCopy,
     if (pieceOffset != nullptr) *pieceOffset = p;
     char piece[kWordBufferSize];
     uint32_t next = NextPiece(workingCopy + p, options, piece);
+    // A word without a separator is one piece, the word the caller has
+    // already looked up and found misspelled.
+    if (p == 0 && workingCopy[next] == '\0') return CHECK_MISSPELLED;
     int16_t r = 0;
     if ((options & TALV_IGNORE_NON_ALPHA_WORD_OPT) == 0 || HasClass(piece, CC_LETTER)) {
       r = LookupAllIn(ctx, piece, CaseSensitive(ctx.session));
@@ -378,12 +382,28 @@ inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& ke
 
 }  // namespace
 
+namespace {
+
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+const bool wideKeys = PlatformHasWideVectors();
+#endif
+
+// The memo's key for word, as WordMemoKeyOf makes it.
+inline bool KeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+  if (wideKeys) return WordMemoKeyOfWide(word, options, sessionOptions, key);
+#endif
+  return WordMemoKeyOf(word, options, sessionOptions, key);
+}
+
+}  // namespace
+
 int16_t WordCheck(Session* session, uint32_t options, const char* word, char* otherWord,
                   uint16_t otherWordSize, uint32_t* pieceOffset) {
   if (word == nullptr) word = "";
   if (otherWord == nullptr) otherWordSize = 0;
   WordMemoKey key;
-  if (Rememberable(otherWord, otherWordSize) && WordMemoKeyOf(word, options, session->options, &key)) {
+  if (Rememberable(otherWord, otherWordSize) && KeyOf(word, options, session->options, &key)) {
     return CheckRemembered(session, options, key, otherWord, otherWordSize, pieceOffset);
   }
   return CheckLonger(session, options, word, otherWord, otherWordSize, pieceOffset);

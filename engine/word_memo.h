@@ -14,6 +14,11 @@
 #include <cstring>
 
 #include "engine/limits.h"
+#include "platform/processor.h"
+
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+#include <immintrin.h>
+#endif
 
 namespace word_memo_limits {
 // Remembered checks: 8,192 sets of four, each set one cache line (512 KB in
@@ -159,6 +164,24 @@ inline bool WordMemoKeyOf(const char* word, uint32_t options, uint32_t sessionOp
   WordMemoFinishKey(head, tail, length, options, sessionOptions, word, key);
   return true;
 }
+
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+// The same as WordMemoKeyOf on a processor with AVX-512: the C library finds
+// the word's end, and one masked load reads the word's bytes and none after
+// them. The byte loop's exit, at a length that changes from word to word,
+// is a mispredicted branch for most words of a text; this has none.
+[[gnu::target(TIRVAK_WIDE_VECTORS_TARGET)]] inline bool WordMemoKeyOfWide(const char* word, uint32_t options,
+                                                                        uint32_t sessionOptions,
+                                                                        WordMemoKey* key) {
+  const std::size_t length = strnlen(word, word_memo_limits::kMaxWordLength + 1);
+  if (length > word_memo_limits::kMaxWordLength) return false;
+  const __m128i bytes = _mm_maskz_loadu_epi8(static_cast<__mmask16>((1u << length) - 1), word);
+  const auto head = static_cast<uint64_t>(_mm_cvtsi128_si64(bytes));
+  const auto tail = static_cast<uint32_t>(_mm_extract_epi32(bytes, 2));
+  WordMemoFinishKey(head, tail, static_cast<uint32_t>(length), options, sessionOptions, word, key);
+  return true;
+}
+#endif
 
 // The same as WordMemoKeyOf for a word of known length in a whole word
 // buffer (64 bytes) that holds NULs from the word's end to at least its 12th

@@ -3,6 +3,8 @@
 // word goes through the memo; one with a larger buffer is made afresh every
 // time, and both must always agree.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/word_memo.h"
+#include "platform/processor.h"
 #include "tests/support/lexicon_files.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
@@ -255,3 +258,36 @@ TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
 }
 
 }  // namespace
+
+#if defined(TIRVAK_WIDE_VECTORS_TARGET)
+// The key read with a masked load is the byte loop's, for every length up
+// to the longest remembered and beyond it, with the word's NUL the last
+// byte before a page that cannot be read: a read past the NUL would fault.
+TEST(WordMemoKeys, TheWideKeyIsTheByteLoopsAndReadsNothingPastTheWord) {
+  if (!PlatformHasWideVectors()) GTEST_SKIP() << "no AVX-512 on this processor";
+  const long page = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
+  char* pageEnd = static_cast<char*>(pages) + page;
+  const std::string letters = "abcdefghijklmnop\xE9\xFF";
+  for (std::size_t length = 0; length <= word_memo_limits::kMaxWordLength + 2; ++length) {
+    char* word = pageEnd - length - 1;
+    for (std::size_t i = 0; i < length; ++i) word[i] = letters[(i * 7 + length) % letters.size()];
+    word[length] = '\0';
+    WordMemoKey byLoop{};
+    WordMemoKey wide{};
+    const bool loopFits = WordMemoKeyOf(word, 5, 9, &byLoop);
+    ASSERT_EQ(WordMemoKeyOfWide(word, 5, 9, &wide), loopFits) << length;
+    EXPECT_EQ(loopFits, length <= word_memo_limits::kMaxWordLength) << length;
+    if (!loopFits) continue;
+    EXPECT_EQ(wide.head, byLoop.head) << length;
+    EXPECT_EQ(wide.tail, byLoop.tail) << length;
+    EXPECT_EQ(wide.length, byLoop.length) << length;
+    EXPECT_EQ(wide.hash, byLoop.hash) << length;
+    EXPECT_EQ(wide.options, 5u);
+    EXPECT_EQ(wide.sessionOptions, 9u);
+  }
+  munmap(pages, 2 * page);
+}
+#endif
