@@ -43,32 +43,48 @@ struct ClexByteCursor {
 };
 
 // The jump table that follows a loaded segment's bytes (native order, not
-// aligned): a 32-bit count n, n 32-bit keys, ascending, then n 32-bit
-// offsets. Entry i is the i-th entry of the segment whose prefix count is at
-// most 2, that is, one that starts a new fourth, fifth or sixth character;
-// its key is the word's fourth character in bits 16-23, its fifth in bits
-// 8-15 and its sixth in bits 0-7 (0 from where the word ends). The first
-// entry of every fourth character has prefix count 0, since it cannot keep a
-// fourth character that differs.
+// aligned): a 32-bit count n, the last key of every group of
+// clex_limits::kJumpGroup keys (the last group may be shorter), then n
+// 32-bit keys, ascending, then n 32-bit offsets. Entry i is the i-th entry
+// of the segment whose prefix count is at most 2, that is, one that starts a
+// new fourth, fifth or sixth character; its key is the word's fourth
+// character in bits 16-23, its fifth in bits 8-15 and its sixth in bits 0-7
+// (0 from where the word ends). The first entry of every fourth character
+// has prefix count 0, since it cannot keep a fourth character that differs.
 inline uint32_t ClexJumpCount(const CLexSegment* segment) {
   if (segment->hasJumpTable == 0) return 0;
   uint32_t count;
   std::memcpy(&count, segment->data + segment->size, 4);
   return count;
 }
-inline uint32_t ClexJumpKey(const CLexSegment* segment, uint32_t i) {
+inline uint32_t ClexJumpGroups(uint32_t count) {
+  return (count + clex_limits::kJumpGroup - 1) / clex_limits::kJumpGroup;
+}
+inline uint32_t ClexJumpGroupLast(const CLexSegment* segment, uint32_t group) {
   uint32_t key;
-  std::memcpy(&key, segment->data + segment->size + 4 + 4 * std::size_t{i}, 4);
+  std::memcpy(&key, segment->data + segment->size + 4 + 4 * std::size_t{group}, 4);
+  return key;
+}
+inline uint32_t ClexJumpKey(const CLexSegment* segment, uint32_t i) {
+  const std::size_t groups = ClexJumpGroups(ClexJumpCount(segment));
+  uint32_t key;
+  std::memcpy(&key, segment->data + segment->size + 4 + 4 * groups + 4 * std::size_t{i}, 4);
   return key;
 }
 inline uint32_t ClexJumpOffset(const CLexSegment* segment, uint32_t i) {
+  const uint32_t count = ClexJumpCount(segment);
+  const std::size_t keysEnd = 4 + 4 * std::size_t{ClexJumpGroups(count)} + 4 * std::size_t{count};
   uint32_t offset;
-  std::memcpy(&offset, segment->data + segment->size + 4 + 4 * std::size_t{ClexJumpCount(segment)} + 4 * std::size_t{i}, 4);
+  std::memcpy(&offset, segment->data + segment->size + keysEnd + 4 * std::size_t{i}, 4);
   return offset;
+}
+// The bytes a table of count entries takes.
+inline std::size_t ClexJumpTableBytesFor(uint32_t count) {
+  return 4 + 4 * std::size_t{ClexJumpGroups(count)} + 8 * std::size_t{count};
 }
 // The bytes a loaded segment's jump table takes after its bytes (0 without).
 inline std::size_t ClexJumpTableBytes(const CLexSegment* segment) {
-  return segment->hasJumpTable == 0 ? 0 : 4 + std::size_t{8} * ClexJumpCount(segment);
+  return segment->hasJumpTable == 0 ? 0 : ClexJumpTableBytesFor(ClexJumpCount(segment));
 }
 
 // The frequency buckets of a loaded segment's words, in entry order, after
@@ -95,20 +111,34 @@ inline uint32_t ClexJumpKeyOf(const uint8_t* rest) {
   if (rest[1] == 0) return static_cast<uint32_t>(rest[0]) << 16;
   return (static_cast<uint32_t>(rest[0]) << 16) | (static_cast<uint32_t>(rest[1]) << 8) | rest[2];
 }
-// The first table entry whose key is not below wanted (the count when none).
-// The range is halved without a branch on the comparison, as in
-// ClexFindSegment: the key a word wants is as good as random, and a branch
-// on it would be mispredicted on half the halvings.
+// The first table entry whose key is not below wanted (the count when none):
+// first the group whose last key is the first not below wanted, then the
+// keys of that group below it. The groups' last keys are halved without a
+// branch on the comparison, as in ClexFindSegment, and a group's keys are
+// counted: the key a word wants is as good as random, and a branch on it
+// would be mispredicted on half the comparisons.
 inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) {
-  uint32_t length = ClexJumpCount(segment);
-  if (length == 0) return 0;
-  uint32_t first = 0;
-  while (length > 1) {
+  const uint32_t count = ClexJumpCount(segment);
+  if (count == 0) return 0;
+  const uint32_t groups = ClexJumpGroups(count);
+  uint32_t group = 0;
+  for (uint32_t length = groups; length > 1;) {
     uint32_t half = length / 2;
-    first += half & (0u - static_cast<uint32_t>(ClexJumpKey(segment, first + half) < wanted));
+    group += half & (0u - static_cast<uint32_t>(ClexJumpGroupLast(segment, group + half) < wanted));
     length -= half;
   }
-  return first + static_cast<uint32_t>(ClexJumpKey(segment, first) < wanted);
+  group += static_cast<uint32_t>(ClexJumpGroupLast(segment, group) < wanted);
+  if (group == groups) return count;
+  const uint32_t first = group * clex_limits::kJumpGroup;
+  const uint32_t end = first + clex_limits::kJumpGroup < count ? first + clex_limits::kJumpGroup : count;
+  const uint8_t* keys = segment->data + segment->size + 4 + 4 * std::size_t{groups};
+  uint32_t below = first;
+  for (uint32_t i = first; i < end; ++i) {
+    uint32_t key;
+    std::memcpy(&key, keys + 4 * std::size_t{i}, 4);
+    below += static_cast<uint32_t>(key < wanted);
+  }
+  return below;
 }
 
 // Entries of CLex::pairStart: one per pair of first bytes, and one more.

@@ -45,11 +45,17 @@ inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 // of every entry that starts a new fourth, fifth or sixth character, by those
 // three characters, so that a lookup starts among the words that share them.
 // Below this size a scan from the start is as quick. The table takes 8 bytes
-// per entry and 4 for its count, about 2.3 KB for the largest English segment,
+// per entry, 4 per group of kJumpGroup and 4 for its count, about 2.4 KB for
+// the largest English segment,
 // beside the bytes the budget counts; a segment with more restarts than
 // kMaxJumps is scanned from its start.
 inline constexpr uint32_t kJumpTableMinSegment = 128;
 inline constexpr uint32_t kMaxJumps = 2048;
+// The table's keys are searched in groups of this many: the last key of
+// every group is kept again before the keys, so that a lookup reads that
+// short list and one group rather than the cache lines a binary search over
+// all the keys touches (80 keys on average for an English word).
+inline constexpr uint32_t kJumpGroup = 16;
 
 // Without a budget a loaded segment stays loaded, and a long text loads
 // thousands of them, each with a read of its own. Once a text has needed

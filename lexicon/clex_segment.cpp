@@ -7,6 +7,7 @@
 // word not above the one before it) are kept as its valid size, and the rest
 // is never looked at. The damage is logged then, once per load, and every
 // lookup afterwards sees only whole, ascending entries.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/letter_bag.h"
@@ -131,7 +132,7 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
   // A table made at the load is kept as it is.
   uint32_t count = !jumps ? 0 : segment->hasJumpTable != 0 ? ClexJumpCount(segment) : restarts.count;
   // In size_t, so that a segment near 4 GiB cannot wrap the block's size.
-  std::size_t jumpBytes = jumps ? 4 + std::size_t{8} * count : 0;
+  std::size_t jumpBytes = jumps ? ClexJumpTableBytesFor(count) : 0;
   std::size_t bytes = std::size_t{segment->size} + jumpBytes + usageBytes;
   auto* block = static_cast<uint8_t*>(PlatformAlloc(bytes));
   if (block == nullptr) return;
@@ -139,10 +140,16 @@ void AddJumpTableAndUsage(CLexSegment* segment, const Restarts& restarts, const 
   if (segment->hasJumpTable != 0) {
     std::memcpy(block + segment->size, segment->data + segment->size, jumpBytes);
   } else if (jumps) {
-    std::memcpy(block + segment->size, &count, 4);
-    std::memcpy(block + segment->size + 4, restarts.keys, std::size_t{4} * count);
-    std::memcpy(block + segment->size + 4 + std::size_t{4} * count, restarts.offsets,
-                std::size_t{4} * count);
+    uint8_t* table = block + segment->size;
+    std::memcpy(table, &count, 4);
+    const uint32_t groups = ClexJumpGroups(count);
+    for (uint32_t g = 0; g < groups; ++g) {
+      const uint32_t last = std::min((g + 1) * clex_limits::kJumpGroup, count) - 1;
+      std::memcpy(table + 4 + std::size_t{4} * g, &restarts.keys[last], 4);
+    }
+    uint8_t* keys = table + 4 + std::size_t{4} * groups;
+    std::memcpy(keys, restarts.keys, std::size_t{4} * count);
+    std::memcpy(keys + std::size_t{4} * count, restarts.offsets, std::size_t{4} * count);
   }
   if (usage != nullptr) std::memcpy(block + segment->size + jumpBytes, usage, usageBytes);
   PlatformFree(segment->data);

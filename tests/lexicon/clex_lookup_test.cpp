@@ -358,6 +358,7 @@ TEST(ClexJumpTable, RandomSegmentsAnswerAsTheirList) {
     return (seed >> 8) % n;
   };
   int withTable = 0;
+  int longTables = 0;
   for (int round = 0; round < 150; ++round) {
     std::vector<std::string> words = {"abc"};
     for (uint32_t n = 20 + random(80); n > 0; --n) words.push_back(RandomWord(random));
@@ -405,8 +406,25 @@ TEST(ClexJumpTable, RandomSegmentsAnswerAsTheirList) {
       ASSERT_EQ(CLex_Find(lex.get(), probe.c_str(), true), exact) << probe << ", round " << round;
       ASSERT_EQ(CLex_Find(lex.get(), probe.c_str(), false), folded) << probe << ", round " << round;
     }
-    withTable += ClexJumpCount(lex->segments[1]) > 0 ? 1 : 0;
+    // The table's search finds what counting its keys finds, about every key
+    // and in every group.
+    const CLexSegment* loaded = lex->segments[1];
+    const uint32_t count = ClexJumpCount(loaded);
+    auto keysBelow = [&](uint32_t wanted) {
+      uint32_t below = 0;
+      for (uint32_t i = 0; i < count; ++i) below += ClexJumpKey(loaded, i) < wanted ? 1 : 0;
+      return below;
+    };
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t key = ClexJumpKey(loaded, i);
+      for (uint32_t wanted : {key - 1, key, key + 1}) {
+        ASSERT_EQ(ClexJumpLowerBound(loaded, wanted), keysBelow(wanted)) << wanted << ", round " << round;
+      }
+    }
+    withTable += count > 0 ? 1 : 0;
+    longTables += count > 2 * clex_limits::kJumpGroup ? 1 : 0;
   }
+  EXPECT_GT(longTables, 10) << "some tables have several groups of keys";
   EXPECT_GT(withTable, 75) << "most segments are large enough for a jump table";
 }
 
