@@ -132,6 +132,9 @@ inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) 
   const uint32_t first = group * clex_limits::kJumpGroup;
   const uint32_t end = first + clex_limits::kJumpGroup < count ? first + clex_limits::kJumpGroup : count;
   const uint8_t* keys = segment->data + segment->size + 4 + 4 * std::size_t{groups};
+  // The offset the caller reads next lies among the group's: asked for now,
+  // it arrives while the keys are counted rather than after them.
+  __builtin_prefetch(keys + 4 * std::size_t{count} + 4 * std::size_t{first});
   uint32_t below = first;
   for (uint32_t i = first; i < end; ++i) {
     uint32_t key;
