@@ -380,11 +380,8 @@ inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& ke
   return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
 }
 
-}  // namespace
-
-namespace {
-
 #if defined(TIRVAK_WIDE_VECTORS_TARGET)
+// Asked once, when the library is loaded, rather than at every word.
 const bool wideKeys = PlatformHasWideVectors();
 #endif
 

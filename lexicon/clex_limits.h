@@ -46,9 +46,8 @@ inline constexpr uint32_t kDescriptorsPerPoolBlock = 1000;
 // three characters, so that a lookup starts among the words that share them.
 // Below this size a scan from the start is as quick. The table takes 8 bytes
 // per entry, 4 per group of kJumpGroup and 4 for its count, about 2.4 KB for
-// the largest English segment,
-// beside the bytes the budget counts; a segment with more restarts than
-// kMaxJumps is scanned from its start.
+// the largest English segment, beside the bytes the budget counts; a segment
+// with more restarts than kMaxJumps is scanned from its start.
 inline constexpr uint32_t kJumpTableMinSegment = 128;
 inline constexpr uint32_t kMaxJumps = 2048;
 // The table's keys are searched in groups of this many: the last key of
