@@ -1,11 +1,11 @@
 #include "block/block.h"
 
-#include <array>
 #include <cstring>
 #include <new>
 
 #include "engine/limits.h"
 #include "engine/log.h"
+#include "block/word_run.h"
 #include "engine/str_helpers.h"
 #include "tirvak/talv.h"
 
@@ -17,18 +17,7 @@ const unsigned char* Bytes(const Block* block) {
   return reinterpret_cast<const unsigned char*>(block->text);
 }
 
-// The bytes that continue a word once it has started: word characters and
-// apostrophes, in one table so that a word is read with one look-up a byte.
-const std::array<bool, 256> kContinuesWord = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    const auto byte = static_cast<unsigned char>(c);
-    table[c] = IsWordChar(byte) || IsApostrophe(byte);
-  }
-  return table;
-}();
-
-bool IsWordOrApostrophe(unsigned char c) { return kContinuesWord[c]; }
+bool IsWordOrApostrophe(unsigned char c) { return ContinuesWord(c); }
 
 // The previous word is "none" at any offset at or beyond length; size is the
 // value stored for it.
@@ -69,13 +58,10 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
   if (limit > 0) out[n++] = static_cast<char>(t[i]);
   ++i;  // the first word character is taken even when there is no room to copy it
   while (n < limit && i < end) {
-    // A run of word characters and apostrophes, as far as room and text go.
+    // A run of word characters and apostrophes, as far as room and text go
+    // (the room is below a word buffer's size).
     const uint32_t room = limit - n < end - i ? limit - n : end - i;
-    const unsigned char* from = t + i;
-    const unsigned char* const stop = from + room;
-    char* to = out + n;
-    while (from != stop && kContinuesWord[*from]) *to++ = static_cast<char>(*from++);
-    const auto run = static_cast<uint32_t>(from - (t + i));
+    const uint32_t run = CopyWordRun(t + i, room, out + n);
     n += run;
     i += run;
     if (n >= limit || i >= end) break;
@@ -97,9 +83,10 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
     ++i;
   }
   // A final apostrophe belongs to a plural possessive (dogs') but not to an
-  // elision (walkin'); it still counts as taken.
-  if (n > 1 && IsApostrophe(static_cast<unsigned char>(out[n - 1])) && out[n - 2] != 's' &&
-      out[n - 2] != 'S') {
+  // elision (walkin'); it still counts as taken. The word is the n bytes of
+  // text before i, read there rather than from out, whose bytes may still be
+  // on their way to memory.
+  if (n > 1 && IsApostrophe(t[i - 1]) && t[i - 2] != 's' && t[i - 2] != 'S') {
     --n;
   }
   if (capacity > 0) out[n] = '\0';
