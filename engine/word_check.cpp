@@ -259,7 +259,9 @@ int16_t CheckOnce(Session* session, uint32_t options, const char* word, char* ot
   *wroteOutputs = false;
   *lookupFailed = false;
 
-  bool mixed = IsMixedCase(word);
+  // Only the two mixed-case options look at the word's mix of cases.
+  const bool mixed =
+      (options & (TALV_IGNORE_MIXED_CASE_OPT | TALV_REPORT_MIXED_CASE_OPT)) != 0 && IsMixedCase(word);
   char workingCopy[kWordBufferSize];
   uint32_t length = NormalizeWord(word, options, workingCopy);
   if (length == 0) return 0;

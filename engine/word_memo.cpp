@@ -1,5 +1,6 @@
 #include "engine/word_memo.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,11 +43,30 @@ void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint
   }
 }
 
+namespace {
+
+// Whether a whole word buffer holds key's word: its first bytes, as many as
+// the word's, equal the word's, and a NUL follows them. The buffer's bytes
+// after the NUL are not looked at.
+bool IsKeyWord(const char* buffer, const WordMemoKey& key) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  uint64_t head;
+  uint32_t tail;
+  std::memcpy(&head, buffer, sizeof head);
+  std::memcpy(&tail, buffer + sizeof head, sizeof tail);
+  const uint32_t length = key.length;
+  const uint64_t headMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+  const uint32_t tailMask = length <= 8 ? 0 : length >= 12 ? ~uint32_t{0} : (uint32_t{1} << (8 * (length - 8))) - 1;
+  return (head & headMask) == key.head && (tail & tailMask) == key.tail && buffer[length] == '\0';
+}
+
+}  // namespace
+
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset) {
   WordMemoSync(memo, generation, key);
   if (result < 0 || result > 0xFF || pieceOffset > key.length) return;
-  if (wroteOutputs && StrCompare(otherWord, key.word) != 0) return;
+  if (wroteOutputs && !IsKeyWord(otherWord, key)) return;
   // The first choice unless its set is full of current checks and the
   // second's is not; then the check used longest ago in it gives way. The
   // new one goes first.

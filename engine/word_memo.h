@@ -237,7 +237,8 @@ inline bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey&
 }
 
 // Remembers a check for key in the session's check generation; one that
-// proposes another word than the word itself is not remembered.
+// proposes another word than the word itself is not remembered. otherWord
+// is a whole word buffer (64 bytes) when wroteOutputs is true.
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset);
 

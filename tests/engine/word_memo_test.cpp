@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -185,7 +186,9 @@ TEST(WordMemoSets, AWordGoesToItsSecondSetWhenTheFirstIsFull) {
   int16_t nextResult = 0;
   std::vector<std::pair<std::string, int16_t>> kept;
   auto keep = [&](const std::string& word) {
-    WordMemoKeep(memo.get(), kGeneration, keyOf(word), nextResult, true, word.c_str(), 0);
+    char other[64] = {};
+    word.copy(other, sizeof other - 1);
+    WordMemoKeep(memo.get(), kGeneration, keyOf(word), nextResult, true, other, 0);
     kept.emplace_back(word, nextResult++);
   };
   auto found = [&](const std::string& word, int16_t expected) {
@@ -233,7 +236,8 @@ TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
   const std::string shortWord = "zebra";
   WordMemoKey shortKey{};
   ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kOptions, 0, &shortKey));
-  WordMemoKeep(memo.get(), kGeneration, shortKey, 4, true, shortWord.c_str(), 0);
+  char shortOther[64] = "zebra";
+  WordMemoKeep(memo.get(), kGeneration, shortKey, 4, true, shortOther, 0);
   const char* longWord = "zebras-and-horses";
   WordMemoLongKey longKey{};
   WordMemoLongKey otherOptions{};
@@ -263,6 +267,39 @@ TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
 // The key read with a masked load is the byte loop's, for every length up
 // to the longest remembered and beyond it, with the word's NUL the last
 // byte before a page that cannot be read: a read past the NUL would fault.
+// A check is kept only when its other word is the word itself: the same
+// bytes, then a NUL, whatever the buffer holds after it.
+TEST(WordMemoSets, ACheckIsKeptOnlyWhenItsOtherWordIsTheWord) {
+  constexpr uint64_t kGeneration = 1;
+  struct Case {
+    const char* word;
+    const char* other;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"cat", "cat", true},          {"cat", "cab", false},           {"cat", "cats", false},
+      {"cat", "ca", false},          {"eightchr", "eightchr", true},  {"eightchr", "eightchrs", false},
+      {"twelve-chars", "twelve-chars", true}, {"twelve-chars", "twelve-charz", false},
+      {"twelve-chars", "twelve-chars!", false}, {"ninechars", "ninechar", false}, {"a", "A", false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<WordMemo, void (*)(WordMemo*)> memo(WordMemoNew(), WordMemoDelete);
+    ASSERT_NE(memo, nullptr);
+    WordMemoKey key{};
+    ASSERT_TRUE(WordMemoKeyOf(c.word, 0, 0, &key));
+    // Bytes after the other word's NUL are not part of it.
+    char other[64];
+    std::memset(other, 'x', sizeof other);
+    std::memcpy(other, c.other, std::strlen(c.other) + 1);
+    WordMemoKeep(memo.get(), kGeneration, key, 3, true, other, 0);
+    char found[64] = "";
+    uint32_t offset = 0;
+    int16_t result = -1;
+    EXPECT_EQ(WordMemoFind(memo.get(), kGeneration, key, &result, found, &offset), c.kept)
+        << c.word << " / " << c.other;
+  }
+}
+
 TEST(WordMemoKeys, TheWideKeyIsTheByteLoopsAndReadsNothingPastTheWord) {
   if (!PlatformHasWideVectors()) GTEST_SKIP() << "no AVX-512 on this processor";
   const long page = sysconf(_SC_PAGESIZE);
