@@ -52,6 +52,12 @@ bool IsChangeAction(int16_t action) {
 // mixed-case or misspelled word would be reported with an empty proposal,
 // and taking it would delete the word.
 int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool caseSensitive) {
+  if (slot->kind == kLexKindCompressed) {
+    // A compressed lexicon holds no other words.
+    int16_t action = CLex_Find(&slot->compressed, word, caseSensitive);
+    if (action < 0 && action != ERR_NOT_FOUND) ctx.lookupFailed = true;
+    return action;
+  }
   // Only a lookup that finds an entry writes it.
   char found[kWordBufferSize];
   found[0] = '\0';
