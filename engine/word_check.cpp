@@ -58,6 +58,7 @@ int16_t LookupSlot(CheckContext& ctx, LexSlot* slot, const char* word, bool case
     if (action < 0 && action != ERR_NOT_FOUND) ctx.lookupFailed = true;
     return action;
   }
+  if (slot->kind == kLexKindText && TLex_IsEmpty(&slot->text)) return ERR_NOT_FOUND;
   // Only a lookup that finds an entry writes it.
   char found[kWordBufferSize];
   found[0] = '\0';

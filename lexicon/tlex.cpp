@@ -415,9 +415,7 @@ int16_t TLex_Reserve(TLex* lex, int32_t n) {
 
 int16_t TLex_Find(const TLex* lex, const char* word, int16_t exact, char* otherWord,
                   uint16_t otherWordSize) {
-  // An empty lexicon (a session's temporary one, most of the time) is asked
-  // about every word checked afresh.
-  if (lex->lines == nullptr && lex->entries.count == 0) return ERR_NOT_FOUND;
+  if (TLex_IsEmpty(lex)) return ERR_NOT_FOUND;
   if (const TLexLines* lines = SearchableLines(lex)) {
     if (!TLex_LinesMayHold(lines, word)) return ERR_NOT_FOUND;
     int32_t first;

@@ -55,6 +55,11 @@ struct TLex {
   mutable int32_t wordEntryCount;
 };
 
+// Whether the lexicon holds no entry, neither in its table nor in lines held
+// in place: a session's temporary lexicon, most of the time, which every
+// word checked afresh is looked up in.
+inline bool TLex_IsEmpty(const TLex* lex) { return lex->lines == nullptr && lex->entries.count == 0; }
+
 // Makes the table from the lines held in place, if any (TLex::lines). False,
 // after logging "out of memory", when memory runs out: the lines then stay.
 // Every operation below that needs the table calls it.
