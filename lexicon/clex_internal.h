@@ -114,7 +114,7 @@ inline uint32_t ClexJumpKeyOf(const uint8_t* rest) {
 // The first table entry whose key is not below wanted (the count when none):
 // first the group whose last key is the first not below wanted, then the
 // keys of that group below it. The groups' last keys are halved without a
-// branch on the comparison, as in ClexFindSegment, and a group's keys are
+// branch on the comparison, as in ClexFindKeyByHalves, and a group's keys are
 // counted: the key a word wants is as good as random, and a branch on it
 // would be mispredicted on half the comparisons.
 inline uint32_t ClexJumpLowerBound(const CLexSegment* segment, uint32_t wanted) {
@@ -157,7 +157,8 @@ void ClexKeyOf(const char* word, uint8_t key[clex_limits::kKeySize]);
 // The lookup of a stored word, compounds aside (CLex_Find without them).
 int16_t ClexFindStored(CLex* lex, const char* word, bool caseSensitive);
 
-// Index of the segment whose key equals key, or -1 (binary search).
+// Index of the segment whose key equals key, or -1 (among the keys that
+// share its first two bytes, ClexFindKey).
 int32_t ClexFindSegment(const CLex* lex, const uint8_t key[clex_limits::kKeySize]);
 
 // Every suffix string can be read this many bytes from its start: its

@@ -8,6 +8,7 @@
 #include "lexicon/clex.h"
 #include "lexicon/clex_compound.h"
 #include "lexicon/clex_internal.h"
+#include "lexicon/clex_key_search.h"
 #include "lexicon/clex_suggest_walk.h"
 #include "tirvak/talv.h"
 
@@ -203,24 +204,11 @@ int32_t ClexFindSegment(const CLex* lex, const uint8_t key[kKeySize]) {
   // Packed with the first byte highest, keys order as their bytes do.
   uint32_t wanted =
       (static_cast<uint32_t>(key[0]) << 16) | (static_cast<uint32_t>(key[1]) << 8) | key[2];
-  // Keys are strictly ascending, so halving the range without a branch on
-  // the comparison keeps the wanted key inside it: when the last key of the
-  // lower half is below it, the key lies in the upper half; otherwise in the
-  // lower half, which the shortened range still covers.
   if (lex->pairStart == nullptr) return -1;
   uint32_t pair = wanted >> 8;
   uint32_t low = lex->pairStart[pair];
-  uint32_t length = lex->pairStart[pair + 1] - low;
-  if (length == 0) return -1;
-  const uint32_t* first = lex->keys + low;
-  while (length > 1) {
-    uint32_t half = length / 2;
-    // A mask rather than a choice: compilers turn the choice back into a
-    // branch, mispredicted on half the halvings.
-    first += half & (0u - static_cast<uint32_t>(first[half - 1] < wanted));
-    length -= half;
-  }
-  return *first == wanted ? static_cast<int32_t>(first - lex->keys) : -1;
+  int32_t at = ClexFindKey(lex->keys + low, lex->pairStart[pair + 1] - low, wanted);
+  return at < 0 ? -1 : static_cast<int32_t>(low) + at;
 }
 
 int16_t CLex_Scan(const CLex* lex, const CLexSegment* segment, const char* word,
