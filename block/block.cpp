@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "block/word_run.h"
 #include "engine/limits.h"
 #include "engine/log.h"
-#include "block/word_run.h"
 #include "engine/str_helpers.h"
 #include "tirvak/talv.h"
 
@@ -16,8 +16,6 @@ using talv_limits::kWordBufferSize;
 const unsigned char* Bytes(const Block* block) {
   return reinterpret_cast<const unsigned char*>(block->text);
 }
-
-bool IsWordOrApostrophe(unsigned char c) { return ContinuesWord(c); }
 
 // The previous word is "none" at any offset at or beyond length; size is the
 // value stored for it.
@@ -71,7 +69,7 @@ int16_t ExtractWord(const Block* block, uint32_t from, char* out, uint32_t outSi
     // apostrophe after it joins only when a word character follows: in
     // 'Go home.' the quote closes the sentence, and the period is no part
     // of the word.
-    if (!IsWordOrApostrophe(t[i - 1]) || i + 1 >= end || !IsWordOrApostrophe(t[i + 1])) break;
+    if (!ContinuesWord(t[i - 1]) || i + 1 >= end || !ContinuesWord(t[i + 1])) break;
     if (IsApostrophe(t[i + 1]) && (i + 2 >= end || !IsWordChar(t[i + 2]))) break;
     if (c == '.') abbreviation = true;
     out[n++] = static_cast<char>(c);
@@ -225,7 +223,7 @@ int32_t BlockDeleteWord(Block* block, char* out, uint32_t outSize) {
   uint32_t i = start;
   while (i < block->length && !IsWordChar(t[i])) ++i;
   if (i >= block->length) return ERR_NOT_FOUND;
-  while (i < block->length && IsWordOrApostrophe(t[i])) ++i;
+  while (i < block->length && ContinuesWord(t[i])) ++i;
   const uint32_t taken = i - start;
 
   if (outSize > 0) {
