@@ -1,14 +1,13 @@
 #include "block/word_run.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <random>
 #include <string>
 
 #include "block/block.h"
+#include "tests/support/guard_page.h"
 
 namespace {
 
@@ -49,18 +48,15 @@ TEST(WordRun, TheWideCopyIsTheByteLoop) {
 // at the room, and nothing after it is read.
 TEST(WordRun, TheWideCopyReadsNothingPastTheRoom) {
   if (!PlatformHasWideVectors()) GTEST_SKIP() << "no AVX-512 on this processor";
-  const long page = sysconf(_SC_PAGESIZE);
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
-  auto* pageEnd = static_cast<unsigned char*>(pages) + page;
+  GuardedPage page;
+  ASSERT_TRUE(page.ready());
+  auto* pageEnd = reinterpret_cast<unsigned char*>(page.end());
   for (uint32_t room = 0; room < 64; ++room) {
     unsigned char* text = pageEnd - room;
     std::memset(text, 'a', room);
     char out[64];
     EXPECT_EQ(CopyWordRunWide(text, room, out), room);
   }
-  munmap(pages, 2 * page);
 }
 #endif
 

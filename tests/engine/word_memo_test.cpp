@@ -3,12 +3,10 @@
 // word goes through the memo; one with a larger buffer is made afresh every
 // time, and both must always agree.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include "engine/word_memo.h"
 #include "platform/processor.h"
+#include "tests/support/guard_page.h"
 #include "tests/support/lexicon_files.h"
 #include "tests/support/test_files.h"
 #include "tirvak/talv.h"
@@ -302,11 +301,9 @@ TEST(WordMemoSets, ACheckIsKeptOnlyWhenItsOtherWordIsTheWord) {
 
 TEST(WordMemoKeys, TheWideKeyIsTheByteLoopsAndReadsNothingPastTheWord) {
   if (!PlatformHasWideVectors()) GTEST_SKIP() << "no AVX-512 on this processor";
-  const long page = sysconf(_SC_PAGESIZE);
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
-  char* pageEnd = static_cast<char*>(pages) + page;
+  GuardedPage page;
+  ASSERT_TRUE(page.ready());
+  char* pageEnd = page.end();
   const std::string letters = "abcdefghijklmnop\xE9\xFF";
   for (std::size_t length = 0; length <= word_memo_limits::kMaxWordLength + 2; ++length) {
     char* word = pageEnd - length - 1;
@@ -325,6 +322,5 @@ TEST(WordMemoKeys, TheWideKeyIsTheByteLoopsAndReadsNothingPastTheWord) {
     EXPECT_EQ(wide.options, 5u);
     EXPECT_EQ(wide.sessionOptions, 9u);
   }
-  munmap(pages, 2 * page);
 }
 #endif

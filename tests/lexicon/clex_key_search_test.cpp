@@ -1,13 +1,13 @@
 #include "lexicon/clex_key_search.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <random>
 #include <set>
 #include <vector>
+
+#include "tests/support/guard_page.h"
 
 namespace {
 
@@ -47,11 +47,9 @@ TEST(ClexKeySearch, EveryRouteFindsTheKeysAndOnlyThem) {
 // last is read.
 TEST(ClexKeySearch, TheWideSearchReadsNothingPastTheKeys) {
   if (!PlatformHasWideVectors()) GTEST_SKIP() << "no AVX-512 on this processor";
-  const long page = sysconf(_SC_PAGESIZE);
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(mprotect(static_cast<char*>(pages) + page, page, PROT_NONE), 0);
-  auto* pageEnd = reinterpret_cast<uint32_t*>(static_cast<char*>(pages) + page);
+  GuardedPage page;
+  ASSERT_TRUE(page.ready());
+  auto* pageEnd = reinterpret_cast<uint32_t*>(page.end());
   for (uint32_t length = 0; length <= 40; ++length) {
     uint32_t* keys = pageEnd - length;
     for (uint32_t i = 0; i < length; ++i) keys[i] = 10 * (i + 1);
@@ -60,7 +58,6 @@ TEST(ClexKeySearch, TheWideSearchReadsNothingPastTheKeys) {
       EXPECT_EQ(ClexFindKeyWide(keys, length, 10 * length), static_cast<int32_t>(length - 1));
     }
   }
-  munmap(pages, 2 * page);
 }
 #endif
 
