@@ -47,16 +47,11 @@ uint32_t CopyWordRunWide(const unsigned char* from, uint32_t room, char* to) {
   _mm512_mask_storeu_epi8(to, (__mmask64{1} << run) - 1, bytes);
   return run;
 }
-
-namespace {
-// Asked once, when the library is loaded, rather than at every word.
-const bool wideRuns = PlatformHasWideVectors();
-}  // namespace
 #endif
 
 uint32_t CopyWordRun(const unsigned char* from, uint32_t room, char* to) {
 #if defined(TIRVAK_WIDE_VECTORS_TARGET)
-  if (wideRuns) return CopyWordRunWide(from, room, to);
+  if (platformWideVectors) return CopyWordRunWide(from, room, to);
 #endif
   return CopyWordRunByBytes(from, room, to);
 }

@@ -389,15 +389,10 @@ inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& ke
   return CheckOnce(session, options, word, otherWord, otherWordSize, pieceOffset, &wroteOutputs, &lookupFailed);
 }
 
-#if defined(TIRVAK_WIDE_VECTORS_TARGET)
-// Asked once, when the library is loaded, rather than at every word.
-const bool wideKeys = PlatformHasWideVectors();
-#endif
-
 // The memo's key for word, as WordMemoKeyOf makes it.
 inline bool KeyOf(const char* word, uint32_t options, uint32_t sessionOptions, WordMemoKey* key) {
 #if defined(TIRVAK_WIDE_VECTORS_TARGET)
-  if (wideKeys) return WordMemoKeyOfWide(word, options, sessionOptions, key);
+  if (platformWideVectors) return WordMemoKeyOfWide(word, options, sessionOptions, key);
 #endif
   return WordMemoKeyOf(word, options, sessionOptions, key);
 }

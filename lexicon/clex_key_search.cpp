@@ -38,16 +38,11 @@ int32_t ClexFindKeyWide(const uint32_t* keys, uint32_t length, uint32_t wanted) 
   }
   return -1;
 }
-
-namespace {
-// Asked once, when the library is loaded, rather than at every lookup.
-const bool wideKeys = PlatformHasWideVectors();
-}  // namespace
 #endif
 
 int32_t ClexFindKey(const uint32_t* keys, uint32_t length, uint32_t wanted) {
 #if defined(TIRVAK_WIDE_VECTORS_TARGET)
-  if (wideKeys) return ClexFindKeyWide(keys, length, wanted);
+  if (platformWideVectors) return ClexFindKeyWide(keys, length, wanted);
 #endif
   return ClexFindKeyByHalves(keys, length, wanted);
 }

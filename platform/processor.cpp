@@ -1,5 +1,7 @@
 #include "platform/processor.h"
 
+const bool platformWideVectors = PlatformHasWideVectors();
+
 #if defined(__x86_64__) && defined(__GNUC__)
 
 bool PlatformHasWideVectors() {

@@ -14,5 +14,10 @@
 // where that is not defined. Asked once, then remembered.
 bool PlatformHasWideVectors();
 
+// PlatformHasWideVectors() as asked when the library was loaded, for the
+// routes chosen at every word: one flag read rather than a call. False
+// before that, which only means the plain route.
+extern const bool platformWideVectors;
+
 // Whether it has the population count of a single word.
 bool PlatformHasPopulationCount();
