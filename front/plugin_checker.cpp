@@ -30,8 +30,11 @@ std::string WhyNotWritable(const std::string& path) {
 
 // The variables a block check reports into, made once: a text brings a call
 // for every word it reports.
+const std::string kBadName = "bad";
+const std::string kOtherName = "other";
+const std::string kPositionName = "position";
 const std::vector<scripthost::Arg>& BlockReportArgs() {
-  static const std::vector<scripthost::Arg> args = {Var("bad"), Var("other"), Var("position")};
+  static const std::vector<scripthost::Arg> args = {Var(kBadName), Var(kOtherName), Var(kPositionName)};
   return args;
 }
 
@@ -182,9 +185,9 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
     }
     Finding finding;
     finding.status = status;
-    finding.word = host_.text("bad");
-    finding.other = host_.text("other");
-    finding.position = static_cast<uint32_t>(host_.number("position"));
+    finding.word = host_.text(kBadName);
+    finding.other = host_.text(kOtherName);
+    finding.position = static_cast<uint32_t>(host_.number(kPositionName));
     findings->push_back(std::move(finding));
     run(commands_.ignoreBlockWord, {});
   }

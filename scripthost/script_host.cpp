@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 #include <fstream>
@@ -15,6 +17,7 @@ namespace {
 // Slots 200 to 263: the status, the parameter count and up to 52 parameters.
 constexpr int kFirstSlot = TIRVAK_STATUS_SLOT;
 constexpr int kSlotCount = 64;
+static_assert(kSlotCount <= 64, "a frame marks the slots written in one 64-bit word");
 
 ScriptHost* g_active = nullptr;
 
@@ -179,61 +182,72 @@ int32_t ScriptHost::call(std::string_view command, const std::vector<Arg>& args)
   return callNumber(commandNumber(command), args);
 }
 
+ScriptHost::Frame& ScriptHost::enterFrame(int16_t command, std::size_t slotCount) {
+  if (depth_ == frames_.size()) frames_.push_back(std::make_unique<Frame>());
+  Frame& frame = *frames_[depth_++];
+  frame.command = command;
+  // The slots only grow, so that the values keep their storage from call
+  // to call; those in use are cleared.
+  if (frame.slots.size() < slotCount) frame.slots.resize(slotCount);
+  frame.count = slotCount;
+  for (std::size_t i = 0; i < slotCount; ++i) frame.slots[i].clear();
+  frame.written = 0;
+  return frame;
+}
+
 int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
                                std::optional<std::string> paramCountText) {
   // Slots up to the last parameter: the plug-in reads any other slot as
   // empty, and what it writes there has no variable to go to.
   const std::size_t slotCount =
       std::min<std::size_t>(kSlotCount, TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + args.size());
-  // A frame of an earlier call is used again: its storage is already there.
-  Frame frame;
-  if (!spareFrames_.empty()) {
-    frame = std::move(spareFrames_.back());
-    spareFrames_.pop_back();
+  Frame& frame = enterFrame(number, slotCount);
+  Value& count = frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot];
+  count.kind = Value::Kind::kText;
+  if (paramCountText) {
+    count.text = *paramCountText;
+  } else {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, args.size());
+    count.text.assign(digits, written.ptr);
   }
-  frame.command = number;
-  frame.slots.resize(slotCount);
-  for (Value& slot : frame.slots) slot.clear();
-  frame.written.assign(slotCount, false);
-  frame.slots[TIRVAK_PARAM_COUNT_SLOT - kFirstSlot] =
-      Value::Text(paramCountText ? *paramCountText : std::to_string(args.size()));
+  // The variables found, to write back into without a second search while
+  // none has been erased (an element of the map stays where it is).
+  std::array<Value*, kSlotCount> found;  // set for each argument below
+  const uint64_t erasuresBefore = erasures_;
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     const Arg& arg = args[k];
     Value& value = frame.slots[TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k];
+    found[k] = nullptr;
     if (!arg.variable.empty()) {
       auto variable = variables_.find(arg.variable);
-      if (variable != variables_.end()) value = variable->second;
+      if (variable != variables_.end()) {
+        value = variable->second;
+        found[k] = &variable->second;
+      }
     } else if (!arg.arrayName.empty()) {
       value = Value::ArrayRef(array(arg.arrayName).ref);
     } else {
       value = arg.value;
     }
   }
-  frames_.push_back(std::move(frame));
   sendMessage(TIRVAK_MSG_RUN_COMMAND);
-  Frame done = std::move(frames_.back());
-  frames_.pop_back();
+  leaveFrame();
 
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     std::size_t index = TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k;
-    if (!args[k].variable.empty() && done.written[index]) {
-      variables_[args[k].variable] = std::move(done.slots[index]);
-    }
+    if (args[k].variable.empty() || (frame.written >> index & 1) == 0) continue;
+    Value& variable = found[k] != nullptr && erasures_ == erasuresBefore ? *found[k] : variables_[args[k].variable];
+    variable = std::move(frame.slots[index]);
   }
-  const auto status = static_cast<int32_t>(done.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
-  spareFrames_.push_back(std::move(done));
-  return status;
+  return static_cast<int32_t>(frame.slots[TIRVAK_STATUS_SLOT - kFirstSlot].asNumber());
 }
 
 ScriptHost::Description ScriptHost::describe(int16_t number, int16_t kind) {
   std::memcpy(messageBlock_.data() + TIRVAK_MSGBLOCK_KIND, &kind, sizeof kind);
-  Frame frame;
-  frame.command = number;
-  frame.slots.resize(kSlotCount);
-  frame.written.assign(kSlotCount, false);
-  frames_.push_back(std::move(frame));
+  enterFrame(number, kSlotCount);
   sendMessage(TIRVAK_MSG_DESCRIBE);
-  frames_.pop_back();
+  leaveFrame();
   Description description;
   description.answerLength = messageBlock_[TIRVAK_MSGBLOCK_ANSWER_LENGTH];
   description.flag = messageBlock_[TIRVAK_MSGBLOCK_FLAG];
@@ -266,14 +280,14 @@ void ScriptHost::defineProcedure(const std::string& name, std::function<void()> 
 }
 
 Value* ScriptHost::slot(intptr_t number) {
-  if (frames_.empty() || number < kFirstSlot) return nullptr;
-  std::vector<Value>& slots = frames_.back().slots;
+  if (depth_ == 0 || number < kFirstSlot) return nullptr;
+  Frame& frame = *frames_[depth_ - 1];
   const auto index = static_cast<std::size_t>(number - kFirstSlot);
-  return index < slots.size() ? &slots[index] : nullptr;
+  return index < frame.count ? &frame.slots[index] : nullptr;
 }
 
 void ScriptHost::markWritten(intptr_t number) {
-  if (slot(number) != nullptr) frames_.back().written[static_cast<std::size_t>(number - kFirstSlot)] = true;
+  if (slot(number) != nullptr) frames_[depth_ - 1]->written |= uint64_t{1} << (number - kFirstSlot);
 }
 
 ScriptArray* ScriptHost::arrayByRef(intptr_t ref) {
@@ -300,7 +314,7 @@ void ScriptHost::readTextBlock(Value* value, intptr_t limit, TirvakMemHandle* ha
 intptr_t ScriptHost::serve(intptr_t selector, const intptr_t* args) {
   switch (selector) {
     case HOST_COMMAND_NUMBER: {
-      int32_t number = frames_.empty() ? 0 : frames_.back().command;
+      int32_t number = depth_ == 0 ? 0 : frames_[depth_ - 1]->command;
       std::memcpy(reinterpret_cast<void*>(args[0]), &number, sizeof number);
       return 0;
     }

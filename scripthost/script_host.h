@@ -136,7 +136,10 @@ class ScriptHost {
   std::string text(const std::string& name) { return get(name).asText(); }
   double number(const std::string& name) { return get(name).asNumber(); }
   bool has(const std::string& name) const { return variables_.count(name) != 0; }
-  void erase(const std::string& name) { variables_.erase(name); }
+  void erase(const std::string& name) {
+    variables_.erase(name);
+    ++erasures_;
+  }
 
   // Script arrays: made on first use with the given column names.
   ScriptArray& array(const std::string& name, std::vector<std::string> columns = {"text"});
@@ -164,9 +167,14 @@ class ScriptHost {
  private:
   struct Frame {
     int16_t command = 0;
-    std::vector<Value> slots;     // slot 200 + i
-    std::vector<bool> written;    // slot 200 + i was written by the plug-in
+    std::vector<Value> slots;  // slot 200 + i, for i below count
+    std::size_t count = 0;
+    uint64_t written = 0;      // bit i: slot 200 + i was written by the plug-in
   };
+  // A frame for a call about to run, its slots empty; it stays in place
+  // while calls made meanwhile (from a procedure) take frames of their own.
+  Frame& enterFrame(int16_t command, std::size_t slotCount);
+  void leaveFrame() { --depth_; }
   Value* slot(intptr_t number);
   void markWritten(intptr_t number);
   ScriptArray* arrayByRef(intptr_t ref);
@@ -187,6 +195,7 @@ class ScriptHost {
   std::map<std::string, int16_t, std::less<>> numbers_;
   // Looked up several times in every call: hashed, not ordered.
   std::unordered_map<std::string, Value> variables_;
+  uint64_t erasures_ = 0;  // variables erased so far
   std::map<std::string, ScriptArray> arrays_;
   std::map<int16_t, std::string> arrayNames_;
   std::map<std::string, std::function<void()>> procedures_;
@@ -194,8 +203,11 @@ class ScriptHost {
   std::map<intptr_t, std::string> properties_;  // property id -> name
   intptr_t nextProperty_ = 1000;
 
-  std::vector<Frame> frames_;
-  std::vector<Frame> spareFrames_;  // frames of finished calls, kept for their storage
+  // The frames of the calls running, the innermost at depth_ - 1; those
+  // after it are of finished calls, kept for their storage (a call for every
+  // word a text reports).
+  std::vector<std::unique_ptr<Frame>> frames_;
+  std::size_t depth_ = 0;
   std::vector<unsigned char> messageBlock_;
   bool messageBlockOffered_ = true;
 };
