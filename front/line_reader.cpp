@@ -55,4 +55,43 @@ bool LineReader::next(std::string* line, bool* newline) {
   return true;
 }
 
+bool LineReader::nextRun(std::string_view* run) {
+  if (file_ == nullptr) return false;
+  run_.erase(0, runTaken_);
+  runTaken_ = 0;
+  for (;;) {
+    const std::size_t before = run_.size();
+    run_.resize(before + kReadSize);
+    const std::size_t got = std::fread(run_.data() + before, 1, kReadSize, file_);
+    run_.resize(before + got);
+    if (got == 0) {
+      if (std::ferror(file_) != 0) {
+        error_ = "cannot read " + path_ + ": " + std::strerror(errno);
+        return false;
+      }
+      // The end: the last line, if it has no line feed.
+      if (run_.empty()) return false;
+      runTaken_ = run_.size();
+      break;
+    }
+    // The run ends with the last line feed read; a read without one is part
+    // of a long line.
+    const auto* lastFeed = static_cast<const char*>(memrchr(run_.data() + before, '\n', got));
+    if (lastFeed != nullptr) {
+      runTaken_ = static_cast<std::size_t>(lastFeed - run_.data()) + 1;
+      break;
+    }
+  }
+  std::size_t skip = 0;
+  if (first_) {
+    first_ = false;
+    if (std::string_view(run_).substr(0, runTaken_).starts_with(kByteOrderMark)) {
+      skip = kByteOrderMark.size();
+      byteOrderMark_ = true;
+    }
+  }
+  *run = std::string_view(run_).substr(skip, runTaken_ - skip);
+  return true;
+}
+
 }  // namespace tirvak_front

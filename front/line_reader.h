@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace tirvak_front {
 
@@ -25,6 +26,12 @@ class LineReader {
   // The next line without its line feed; newline tells whether one ended
   // it. false at the end or on a read error (error() then says which).
   bool next(std::string* line, bool* newline);
+  // The next run of whole lines, as many as a read brings (a longer line is
+  // read on to its end): each line with its line feed, but for the last line
+  // of a text that ends without one. The run stays valid until the next
+  // call. false at the end or on a read error (error() then says which). A
+  // reader gives either lines or runs of them, never both.
+  bool nextRun(std::string_view* run);
   // A read error's message; empty when the text ended normally.
   const std::string& error() const { return error_; }
   // Whether the text began with a byte order mark.
@@ -38,6 +45,8 @@ class LineReader {
   bool byteOrderMark_ = false;
   char* buffer_ = nullptr;
   std::size_t capacity_ = 0;
+  std::string run_;           // the bytes read for runs
+  std::size_t runTaken_ = 0;  // those given out as the last run; the rest are a line's beginning
   std::string path_;
   std::string error_;
 };

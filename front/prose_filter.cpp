@@ -195,29 +195,51 @@ bool FoldsAsciiTo(const char* text, std::string_view word) {
 
 }  // namespace
 
-bool ProseFilter::mayChange(std::string_view line) const {
-  if (format_ != TextFormat::kPlain) return true;
-  // Plain text changes only where an address stands: most lines hold none
-  // of its marks (an e-mail's @, a scheme's "://", "mailto:", www.). A colon
-  // elsewhere (a definition's, a time's) marks nothing.
-  // Each mark is looked for with memchr, which passes over a whole line far
-  // faster than a test of every byte.
-  const char* const begin = line.data();
-  const std::size_t size = line.size();
-  if (size == 0) return false;
-  if (std::memchr(begin, '@', size) != nullptr) return true;
+namespace {
+
+// Where the first address mark of plain text lies in text (an e-mail's @, a
+// scheme's "://", "mailto:", www.), or text.size() when it has none. A mark
+// never holds a line feed. A colon elsewhere (a definition's, a time's)
+// marks nothing. Each kind is looked for with memchr, which passes over a
+// text far faster than a test of every byte.
+std::size_t FirstAddressMark(std::string_view text) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* first = end;
+  if (const auto* at = static_cast<const char*>(std::memchr(begin, '@', text.size()))) first = at;
   for (const char* colon = begin;
-       (colon = static_cast<const char*>(std::memchr(colon, ':', begin + size - colon))) != nullptr; ++colon) {
-    if (begin + size - colon >= 3 && colon[1] == '/' && colon[2] == '/') return true;
-    if (colon - begin >= 6 && FoldsAsciiTo(colon - 6, "mailto")) return true;
-  }
-  for (const char* dot = begin; (dot = static_cast<const char*>(std::memchr(dot, '.', begin + size - dot))) != nullptr;
-       ++dot) {
-    if (dot - begin >= 3 && (dot[-1] | 0x20) == 'w' && (dot[-2] | 0x20) == 'w' && (dot[-3] | 0x20) == 'w') {
-      return true;
+       (colon = static_cast<const char*>(std::memchr(colon, ':', static_cast<std::size_t>(first - colon)))) != nullptr;
+       ++colon) {
+    if ((end - colon >= 3 && colon[1] == '/' && colon[2] == '/') ||
+        (colon - begin >= 6 && FoldsAsciiTo(colon - 6, "mailto"))) {
+      first = colon;
+      break;
     }
   }
-  return false;
+  for (const char* dot = begin;
+       (dot = static_cast<const char*>(std::memchr(dot, '.', static_cast<std::size_t>(first - dot)))) != nullptr; ++dot) {
+    if (dot - begin >= 3 && (dot[-1] | 0x20) == 'w' && (dot[-2] | 0x20) == 'w' && (dot[-3] | 0x20) == 'w') {
+      first = dot;
+      break;
+    }
+  }
+  return static_cast<std::size_t>(first - begin);
+}
+
+}  // namespace
+
+bool ProseFilter::mayChange(std::string_view line) const {
+  // Plain text changes only where an address stands: most lines hold none
+  // of its marks.
+  return format_ != TextFormat::kPlain || FirstAddressMark(line) != line.size();
+}
+
+std::size_t ProseFilter::firstLineThatMayChange(std::string_view lines) const {
+  if (format_ != TextFormat::kPlain) return 0;
+  const std::size_t mark = FirstAddressMark(lines);
+  if (mark == lines.size()) return mark;
+  const std::size_t feed = lines.rfind('\n', mark);
+  return feed == std::string_view::npos ? 0 : feed + 1;
 }
 
 void ProseFilter::apply(EngineText* text) {

@@ -57,6 +57,9 @@ class ProseFilter {
   // Whether apply could change this line at all (false for most plain
   // lines, which can then skip it).
   bool mayChange(std::string_view line) const;
+  // For plain text, where the first line of lines that apply could change
+  // starts (lines.size() when none could): a mark lies within one line.
+  std::size_t firstLineThatMayChange(std::string_view lines) const;
 
   // Whether two filters carry the same state into the next line.
   bool operator==(const ProseFilter&) const = default;

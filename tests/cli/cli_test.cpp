@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -65,6 +66,39 @@ TEST_F(CliTest, ListReadsFilesAndStandardInput) {
   WriteFile(dir.File("two.txt"), "secnd word");
   ProgramResult r = run({"list", dir.File("one.txt"), dir.File("two.txt")});
   EXPECT_EQ(r.out, "frist\nsecnd\n");
+}
+
+// Lines of plain ASCII go to the checker many at once, the others (another
+// character set, an address the filter takes out) one by one: every mix of
+// the two finds what the lines find one at a time.
+TEST_F(CliTest, ListFindsTheSameWordsInEveryMixOfLines) {
+  const std::string lines[] = {
+      "a tset of teh\n",
+      "caf\xc3\xab wrold\n",
+      "mail frist@example.org or see http://example.org/wrold secnd\n",
+      "a thrid line\r\n",
+      "www.example.org fourht\n",
+      "caf\xeb latin fivth\n",
+      "\n",
+  };
+  std::map<std::string, std::string> alone;
+  for (const std::string& line : lines) alone[line] = run({"list"}, line).out;
+  // The addresses' words are not checked; a line in code page 1252 is
+  // answered in it.
+  ASSERT_EQ(alone[lines[2]].find("frist"), std::string::npos);
+  ASSERT_EQ(alone[lines[2]].find("wrold"), std::string::npos);
+  ASSERT_EQ(alone[lines[5]].substr(0, 4), "caf\xeb");
+  // Every line before and after every other, between plain ones, the text
+  // ending with and without a line feed.
+  for (const std::string& first : lines) {
+    for (const std::string& second : lines) {
+      std::string text = lines[0] + first + second + lines[0];
+      const std::string expected = alone[lines[0]] + alone[first] + alone[second] + alone[lines[0]];
+      EXPECT_EQ(run({"list"}, text).out, expected) << text;
+      text.pop_back();
+      EXPECT_EQ(run({"list"}, text).out, expected) << text;
+    }
+  }
 }
 
 TEST_F(CliTest, CheckReportsLinesAndColumnsInCharacters) {

@@ -163,5 +163,28 @@ TEST(PlainFilter, EveryLineWithAnAddressIsOneThatMayChange) {
   }
 }
 
+// Lines go to the checker as they stand up to the line of the first address.
+TEST(PlainFilter, TheFirstLineThatMayChangeIsThatOfTheFirstAddress) {
+  struct Case {
+    const char* lines;
+    std::size_t first;  // where that line starts
+  };
+  const Case cases[] = {
+      {"", 0},
+      {"no address\nat all", 17},
+      {"one@x\nclean", 0},
+      {"clean\nsee www.x.org\nand a@b", 6},
+      {"clean\nten:30\nmail to a@b\nhttp://x", 13},
+      {"clean\nmailto:x", 6},
+      {"x://y first\na@b", 0},
+      {"two\nlines\nthe end:\n//not a scheme", 33},
+      {"ww\n.org www\n", 12},
+  };
+  ProseFilter filter;
+  for (const Case& c : cases) {
+    EXPECT_EQ(filter.firstLineThatMayChange(c.lines), c.first) << c.lines;
+  }
+}
+
 }  // namespace
 }  // namespace tirvak_test

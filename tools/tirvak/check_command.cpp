@@ -190,10 +190,7 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
       batch.clear();
       return true;
     };
-    std::string line;
-    bool newline = false;
-    bool ok = true;
-    while (ok && reader.next(&line, &newline)) {
+    auto appendLine = [&](std::string_view line) {
       LineForm form = LineForm::kUtf8;
       const std::size_t before = batch.size();
       lines.append(line, &batch, &form);
@@ -201,11 +198,33 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
         // Lines read in another form go to the plug-in on their own.
         std::string added = batch.substr(before);
         batch.resize(before);
-        ok = flush();
+        if (!flush()) return false;
         batch = std::move(added);
       }
       batchForm = form;
       batch += '\n';
+      return true;
+    };
+    std::string_view run;
+    bool ok = true;
+    while (ok && reader.nextRun(&run)) {
+      while (ok && !run.empty()) {
+        // Most lines of a text go to the batch as they stand, many at once;
+        // the others one by one.
+        const std::size_t asTheyStand = lines.ownEngineTextLength(run);
+        if (asTheyStand > 0) {
+          if (batchForm != LineForm::kUtf8 && !batch.empty()) ok = flush();
+          batchForm = LineForm::kUtf8;
+          batch += run.substr(0, asTheyStand);
+          if (run[asTheyStand - 1] != '\n') batch += '\n';
+          run.remove_prefix(asTheyStand);
+          continue;
+        }
+        const std::size_t feed = run.find('\n');
+        const std::size_t length = feed == std::string_view::npos ? run.size() : feed;
+        ok = appendLine(run.substr(0, length));
+        run.remove_prefix(feed == std::string_view::npos ? run.size() : feed + 1);
+      }
       if (ok && batch.size() >= kListBatch) ok = flush();
     }
     if (ok) ok = flush();

@@ -57,6 +57,33 @@ struct TextLines {
     *out += decode(line, /*withPositions=*/false, form).bytes;
   }
 
+  // How many bytes of lines, from their start, are whole lines that are
+  // their own engine text as they stand, line feeds and all: plain ASCII in
+  // the default encoding, with nothing the filter would take out.
+  std::size_t ownEngineTextLength(std::string_view lines) const {
+    if (!encoding.isDefault()) return 0;
+    const std::size_t notAscii = FirstNotAscii(lines);
+    const std::size_t cut =
+        notAscii == lines.size() ? lines.size() : (lines.rfind('\n', notAscii) + 1);  // npos + 1 is 0
+    return filter.firstLineThatMayChange(lines.substr(0, cut));
+  }
+
+  // Where the first byte of text lies that is not ASCII or is the
+  // placeholder, or text.size().
+  static std::size_t FirstNotAscii(std::string_view text) {
+    // Eight bytes at a time: every byte of a text passes through here.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
+    }
+    const std::size_t placeholder = text.substr(0, i).find(tirvak_front::kPlaceholder);
+    return placeholder == std::string_view::npos ? i : placeholder;
+  }
+
   static bool IsAscii(std::string_view line) {
     // Eight bytes at a time: every line of a text passes through here.
     uint64_t any = 0;
