@@ -64,7 +64,7 @@ bool IsKeyWord(const char* buffer, const WordMemoKey& key) {
 
 void WordMemoKeep(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t result,
                   bool wroteOutputs, const char* otherWord, uint32_t pieceOffset) {
-  WordMemoSync(memo, generation, key);
+  if (!WordMemoServes(memo, generation, key)) return;
   if (result < 0 || result > 0xFF || pieceOffset > key.length) return;
   if (wroteOutputs && !IsKeyWord(otherWord, key)) return;
   // The first choice unless its set is full of current checks and the

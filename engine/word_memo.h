@@ -121,14 +121,22 @@ WordMemo* WordMemoNew();
 void WordMemoDelete(WordMemo* memo);
 
 // Brings the memo's stamp up to date with the session and the key's option
-// words; the slow part of WordMemoSync.
+// words; the slow part of WordMemoServes.
 void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint32_t sessionOptions);
 
-inline void WordMemoSync(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
-  if (memo->generation != generation || memo->options != key.options ||
-      memo->sessionOptions != key.sessionOptions) {
-    WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
+// Whether the memo serves the check of key, brought up to date with the
+// session first. It remembers the checks made under the session's own
+// option words. A check under others (the block check's retry of a
+// hyphenated word with its pieces joined) is made afresh and not kept:
+// following it would outdate every remembered check, twice.
+inline bool WordMemoServes(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+  if (memo->generation == generation && memo->options == key.options &&
+      memo->sessionOptions == key.sessionOptions) {
+    return true;
   }
+  if (key.options != key.sessionOptions) return false;
+  WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
+  return true;
 }
 
 // Finishes key from the word's 12 bytes (the word, then NULs) as two numbers.
@@ -210,7 +218,7 @@ inline uint32_t WordMemoSetOf(const WordMemoKey& key, int choice) {
 // piece offset.
 inline bool WordMemoFind(WordMemo* memo, uint64_t generation, const WordMemoKey& key, int16_t* result,
                          char* otherWord, uint32_t* pieceOffset) {
-  WordMemoSync(memo, generation, key);
+  if (!WordMemoServes(memo, generation, key)) return false;
   for (int choice = 0; choice < 2; ++choice) {
     WordMemoEntry* ways = memo->sets[WordMemoSetOf(key, choice)].ways;
     for (uint32_t way = 0; way < word_memo_limits::kWays; ++way) {

@@ -225,39 +225,51 @@ TEST(WordMemoSets, AWordGoesToItsSecondSetWhenTheFirstIsFull) {
 
 namespace {
 
-// A longer word checked under other option words (a caller's retry) is
-// neither served nor kept, and leaves the short words remembered.
-TEST(WordMemoSets, ALongerWordUnderOtherOptionsKeepsTheShortWords) {
+// A word checked under other option words than the session's own (the block
+// check's retry of a hyphenated word with its pieces joined) is neither
+// served nor kept, short or longer, and leaves every remembered check.
+TEST(WordMemoSets, ACheckUnderOtherOptionsKeepsTheRememberedOnes) {
   constexpr uint64_t kGeneration = 1;
-  constexpr uint32_t kOptions = 0x10;
+  constexpr uint32_t kOptions = 0x10;  // the session's
+  constexpr uint32_t kRetry = kOptions | 1;
   std::unique_ptr<WordMemo, void (*)(WordMemo*)> memo(WordMemoNew(), WordMemoDelete);
   ASSERT_NE(memo, nullptr);
   const std::string shortWord = "zebra";
   WordMemoKey shortKey{};
-  ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kOptions, 0, &shortKey));
+  WordMemoKey shortRetry{};
+  ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kOptions, kOptions, &shortKey));
+  ASSERT_TRUE(WordMemoKeyOf(shortWord.c_str(), kRetry, kOptions, &shortRetry));
   char shortOther[64] = "zebra";
   WordMemoKeep(memo.get(), kGeneration, shortKey, 4, true, shortOther, 0);
   const char* longWord = "zebras-and-horses";
   WordMemoLongKey longKey{};
-  WordMemoLongKey otherOptions{};
-  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions, 0, &longKey));
-  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions | 1, 0, &otherOptions));
+  WordMemoLongKey longRetry{};
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kOptions, kOptions, &longKey));
+  ASSERT_TRUE(WordMemoLongKeyOf(longWord, kRetry, kOptions, &longRetry));
   WordMemoKeep(memo.get(), kGeneration, longKey, 5, true, longWord, 6);
 
   char other[64] = "";
   uint32_t offset = 0;
   int16_t result = -1;
-  WordMemoKeep(memo.get(), kGeneration, otherOptions, 9, true, longWord, 0);
-  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration, otherOptions, &result, other, &offset));
+  WordMemoKeep(memo.get(), kGeneration, shortRetry, 9, true, shortOther, 0);
+  WordMemoKeep(memo.get(), kGeneration, longRetry, 9, true, longWord, 0);
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration, shortRetry, &result, other, &offset));
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration, longRetry, &result, other, &offset));
   ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, longKey, &result, other, &offset));
   EXPECT_EQ(result, 5);
   EXPECT_EQ(std::string(other), longWord);
   EXPECT_EQ(offset, 6u);
   ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration, shortKey, &result, other, &offset));
   EXPECT_EQ(result, 4);
-  // A new generation outdates both.
+  // A retry first in a new generation does not take the memo over either.
+  EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, shortRetry, &result, other, &offset));
+  WordMemoKeep(memo.get(), kGeneration + 1, shortRetry, 9, true, shortOther, 0);
+  // The new generation outdates both.
   EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, shortKey, &result, other, &offset));
   EXPECT_FALSE(WordMemoFind(memo.get(), kGeneration + 1, longKey, &result, other, &offset));
+  WordMemoKeep(memo.get(), kGeneration + 1, shortKey, 7, true, shortOther, 0);
+  ASSERT_TRUE(WordMemoFind(memo.get(), kGeneration + 1, shortKey, &result, other, &offset));
+  EXPECT_EQ(result, 7);
 }
 
 }  // namespace
