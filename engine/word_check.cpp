@@ -365,9 +365,11 @@ template <class Key>
 }
 
 // The check of key's word, from the memo when the session remembers it.
+// Compiled into each caller: the look-up is the whole check of most words.
 template <class Key>
-inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& key, char* otherWord,
-                               uint16_t otherWordSize, uint32_t* pieceOffset) {
+[[gnu::always_inline]] inline int16_t CheckRemembered(Session* session, uint32_t options, const Key& key,
+                                                      char* otherWord, uint16_t otherWordSize,
+                                                      uint32_t* pieceOffset) {
   WordMemo* memo = session->wordMemo;
   int16_t result = 0;
   if (memo != nullptr && WordMemoFind(memo, session->checkGeneration, key, &result, otherWord, pieceOffset)) {

@@ -43,6 +43,12 @@ void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint
   }
 }
 
+bool WordMemoServesAfterChange(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
+  if (key.options != key.sessionOptions) return false;
+  WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
+  return true;
+}
+
 namespace {
 
 // Whether a whole word buffer holds key's word: its first bytes, as many as

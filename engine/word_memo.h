@@ -121,8 +121,11 @@ WordMemo* WordMemoNew();
 void WordMemoDelete(WordMemo* memo);
 
 // Brings the memo's stamp up to date with the session and the key's option
-// words; the slow part of WordMemoServes.
+// words.
 void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint32_t sessionOptions);
+
+// WordMemoServes for a key the memo is not up to date with.
+bool WordMemoServesAfterChange(WordMemo* memo, uint64_t generation, const WordMemoKey& key);
 
 // Whether the memo serves the check of key, brought up to date with the
 // session first. It remembers the checks made under the session's own
@@ -130,13 +133,9 @@ void WordMemoRestamp(WordMemo* memo, uint64_t generation, uint32_t options, uint
 // hyphenated word with its pieces joined) is made afresh and not kept:
 // following it would outdate every remembered check, twice.
 inline bool WordMemoServes(WordMemo* memo, uint64_t generation, const WordMemoKey& key) {
-  if (memo->generation == generation && memo->options == key.options &&
-      memo->sessionOptions == key.sessionOptions) {
-    return true;
-  }
-  if (key.options != key.sessionOptions) return false;
-  WordMemoRestamp(memo, generation, key.options, key.sessionOptions);
-  return true;
+  return (memo->generation == generation && memo->options == key.options &&
+          memo->sessionOptions == key.sessionOptions) ||
+         WordMemoServesAfterChange(memo, generation, key);
 }
 
 // Finishes key from the word's 12 bytes (the word, then NULs) as two numbers.
