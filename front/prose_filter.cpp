@@ -237,9 +237,7 @@ bool ProseFilter::mayChange(std::string_view line) const {
 std::size_t ProseFilter::firstLineThatMayChange(std::string_view lines) const {
   if (format_ != TextFormat::kPlain) return 0;
   const std::size_t mark = FirstAddressMark(lines);
-  if (mark == lines.size()) return mark;
-  const std::size_t feed = lines.rfind('\n', mark);
-  return feed == std::string_view::npos ? 0 : feed + 1;
+  return mark == lines.size() ? mark : StartOfLineAt(lines, mark);
 }
 
 void ProseFilter::apply(EngineText* text) {

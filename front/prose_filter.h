@@ -18,6 +18,12 @@
 
 namespace tirvak_front {
 
+// Where the line that holds text[at] starts: after the line feed before it.
+inline std::size_t StartOfLineAt(std::string_view text, std::size_t at) {
+  const std::size_t feed = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+  return feed == std::string_view::npos ? 0 : feed + 1;
+}
+
 enum class TextFormat { kPlain, kTex, kHtml, kMarkdown, kCommit, kSource };
 
 // The comment and string syntax of a programming language

@@ -63,10 +63,11 @@ struct TextLines {
   std::size_t ownEngineTextLength(std::string_view lines) const {
     if (!encoding.isDefault()) return 0;
     const std::size_t notAscii = FirstNotAscii(lines);
-    const std::size_t cut =
-        notAscii == lines.size() ? lines.size() : (lines.rfind('\n', notAscii) + 1);  // npos + 1 is 0
-    return filter.firstLineThatMayChange(lines.substr(0, cut));
+    const std::size_t ascii = notAscii == lines.size() ? notAscii : tirvak_front::StartOfLineAt(lines, notAscii);
+    return filter.firstLineThatMayChange(lines.substr(0, ascii));
   }
+
+  static bool IsAscii(std::string_view line) { return FirstNotAscii(line) == line.size(); }
 
   // Where the first byte of text lies that is not ASCII or is the
   // placeholder, or text.size().
@@ -78,23 +79,9 @@ struct TextLines {
       std::memcpy(&eight, text.data() + i, sizeof eight);
       if ((eight & 0x8080808080808080ull) != 0) break;
     }
-    for (; i < text.size() && static_cast<unsigned char>(text[i]) < 0x80; ++i) {
-    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
     const std::size_t placeholder = text.substr(0, i).find(tirvak_front::kPlaceholder);
     return placeholder == std::string_view::npos ? i : placeholder;
-  }
-
-  static bool IsAscii(std::string_view line) {
-    // Eight bytes at a time: every line of a text passes through here.
-    uint64_t any = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, line.data() + i, sizeof eight);
-      any |= eight;
-    }
-    for (; i < line.size(); ++i) any |= static_cast<unsigned char>(line[i]);
-    return (any & 0x8080808080808080ull) == 0 && line.find(tirvak_front::kPlaceholder) == std::string_view::npos;
   }
 };
 
