@@ -30,12 +30,9 @@ std::string WhyNotWritable(const std::string& path) {
 
 // The variables a block check reports into, made once: a text brings a call
 // for every word it reports.
-const std::string kBadName = "bad";
-const std::string kOtherName = "other";
-const std::string kPositionName = "position";
-const std::vector<scripthost::Arg>& BlockReportArgs() {
-  static const std::vector<scripthost::Arg> args = {Var(kBadName), Var(kOtherName), Var(kPositionName)};
-  return args;
+// A value's text, taken out of it.
+std::string TakeText(scripthost::Value& value) {
+  return value.kind == scripthost::Value::Kind::kText ? std::move(value.text) : value.asText();
 }
 
 }  // namespace
@@ -170,14 +167,12 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
   findings->clear();
   changes_.clear();
   recordChanges_ = withAutoChanges;
-  // Made in place: a list of one argument would copy the whole text again.
-  std::vector<scripthost::Arg> openArgs;
-  openArgs.emplace_back(text);
-  if (run(commands_.openBlock, openArgs) < 0) return false;
+  // The text is read where it lies: it may be long.
+  if (run(commands_.openBlock, {scripthost::TextView(text)}) < 0) return false;
   // Every report is passed over; each moves the cursor on, so the reports
   // end within a bound the text's length sets.
   for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
-    int32_t status = run(commands_.checkBlock, BlockReportArgs());
+    int32_t status = run(commands_.checkBlock, reportArgs_);
     if (status == 0) break;
     if (status < 0) {
       run(commands_.closeBlock, {});
@@ -185,9 +180,9 @@ bool PluginChecker::check(std::string_view text, std::vector<Finding>* findings,
     }
     Finding finding;
     finding.status = status;
-    finding.word = host_.text(kBadName);
-    finding.other = host_.text(kOtherName);
-    finding.position = static_cast<uint32_t>(host_.number(kPositionName));
+    finding.word = TakeText(reportedWord_);
+    finding.other = TakeText(reportedOther_);
+    finding.position = static_cast<uint32_t>(reportedPosition_.asNumber());
     findings->push_back(std::move(finding));
     run(commands_.ignoreBlockWord, {});
   }
@@ -211,9 +206,9 @@ bool PluginChecker::checkSentences(std::string_view text, std::vector<Finding>* 
 }
 
 bool PluginChecker::fix(std::string_view text, std::string* fixed) {
-  if (run(commands_.openBlock, {std::string(text)}) < 0) return false;
+  if (run(commands_.openBlock, {scripthost::TextView(text)}) < 0) return false;
   for (std::size_t bound = text.size() * 2 + 64; bound > 0; --bound) {
-    int32_t status = run(commands_.checkBlock, BlockReportArgs());
+    int32_t status = run(commands_.checkBlock, reportArgs_);
     if (status <= 0) break;
     run(commands_.ignoreBlockWord, {});
   }
@@ -280,7 +275,7 @@ bool PluginChecker::addPersonal(const std::string& word) {
 void PluginChecker::acceptForSession(const std::string& word) {
   // Ignoring a reported word everywhere is how a host accepts it.
   if (run(commands_.openBlock, {word}) < 0) return;
-  if (run(commands_.checkBlock, BlockReportArgs()) > 0) {
+  if (run(commands_.checkBlock, reportArgs_) > 0) {
     run(commands_.ignoreBlockWord, {1});
   }
   run(commands_.closeBlock, {});

@@ -99,6 +99,11 @@ class PluginChecker {
   } personalIdentity_;
   static FileIdentity IdentityOf(const std::string& path);
   std::string warning_;
+  // What a block check writes when it reports a word, and its parameters
+  // that take them.
+  scripthost::Value reportedWord_, reportedOther_, reportedPosition_;
+  const std::vector<scripthost::Arg> reportArgs_ = {scripthost::Out(&reportedWord_), scripthost::Out(&reportedOther_),
+                                                    scripthost::Out(&reportedPosition_)};
   bool recordChanges_ = false;
   std::vector<AutoChange> changes_;
   struct {

@@ -227,7 +227,11 @@ int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
       }
     } else if (!arg.arrayName.empty()) {
       value = Value::ArrayRef(array(arg.arrayName).ref);
-    } else {
+    } else if (arg.isView) {
+      // Into the room the slot's text kept from earlier calls.
+      value.kind = Value::Kind::kText;
+      value.text.assign(arg.view);
+    } else if (arg.out == nullptr) {
       value = arg.value;
     }
   }
@@ -236,7 +240,12 @@ int32_t ScriptHost::callNumber(int16_t number, const std::vector<Arg>& args,
 
   for (std::size_t k = 0; k < args.size() && k + 11 < kSlotCount; ++k) {
     std::size_t index = TIRVAK_FIRST_PARAM_SLOT - kFirstSlot + k;
-    if (args[k].variable.empty() || (frame.written >> index & 1) == 0) continue;
+    if ((frame.written >> index & 1) == 0) continue;
+    if (args[k].out != nullptr) {
+      *args[k].out = std::move(frame.slots[index]);
+      continue;
+    }
+    if (args[k].variable.empty()) continue;
     Value& variable = found[k] != nullptr && erasures_ == erasuresBefore ? *found[k] : variables_[args[k].variable];
     variable = std::move(frame.slots[index]);
   }

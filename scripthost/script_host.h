@@ -45,6 +45,20 @@ struct ArrayParam {
   explicit ArrayParam(std::string n) : name(std::move(n)) {}
   std::string name;
 };
+// A parameter the command only writes, whose value the caller takes into a
+// value of its own rather than a script variable: empty before the call,
+// *into receives what the command writes (and keeps what it held when the
+// command writes nothing).
+struct Out {
+  explicit Out(Value* v) : into(v) {}
+  Value* into;
+};
+// A text parameter read where it lies, without a copy of its own: the text
+// must outlive the call.
+struct TextView {
+  explicit TextView(std::string_view t) : text(t) {}
+  std::string_view text;
+};
 
 // One parameter of a command call.
 struct Arg {
@@ -55,9 +69,14 @@ struct Arg {
   Arg(std::string_view t) : value(Value::Text(std::string(t))) {}
   Arg(Var v) : variable(std::move(v.name)) {}
   Arg(ArrayParam a) : arrayName(std::move(a.name)) {}
+  Arg(Out o) : out(o.into) {}
+  Arg(TextView t) : view(t.text), isView(true) {}
   Value value;
   std::string variable;   // non-empty: a variable
   std::string arrayName;  // non-empty: an array
+  Value* out = nullptr;   // non-null: an Out parameter
+  std::string_view view;  // an in-place text, when isView
+  bool isView = false;
 };
 
 // How many arguments follow a selector in a call of the host callback (0

@@ -13,6 +13,33 @@ namespace {
 
 using Reports = std::vector<BlockTest::Report>;
 
+// A caller may take the reports into values of its own rather than script
+// variables, and hand the text over where it lies: the plug-in reports the
+// same words, and a check that reports nothing writes nothing.
+TEST_F(BlockTest, OutParametersAndTextViewsCarryWhatVariablesDo) {
+  const std::string text = "A tset of teh text.\nAnd and a wrold.";
+  std::vector<Report> viaVariables;
+  ASSERT_EQ(Open(text), 0);
+  for (Report report = Check(); report.status > 0; report = Check()) {
+    viaVariables.push_back(report);
+    ASSERT_EQ(Ignore(), 0);
+  }
+  ASSERT_EQ(Close().status, 0);
+  ASSERT_GE(viaVariables.size(), 3u);
+
+  std::vector<Report> viaOut;
+  ASSERT_EQ(host.call("TIRVopenBlock", {scripthost::TextView(text)}), 0);
+  scripthost::Value bad, other, pos;
+  const std::vector<scripthost::Arg> outs = {scripthost::Out(&bad), scripthost::Out(&other), scripthost::Out(&pos)};
+  for (int32_t status = host.call("TIRVcheckBlock", outs); status > 0; status = host.call("TIRVcheckBlock", outs)) {
+    viaOut.push_back({status, bad.asText(), other.asText(), static_cast<int32_t>(pos.asNumber())});
+    bad = scripthost::Value::Text("untouched");
+    ASSERT_EQ(Ignore(), 0);
+  }
+  EXPECT_EQ(bad.asText(), "untouched");
+  EXPECT_EQ(viaOut, viaVariables);
+}
+
 TEST_F(BlockTest, AnEmptyOrBlankTextEndsAtOnceAndComesBackUnchanged) {
   for (const std::string text : {"", "   ", " \r\n\t\n  "}) {
     SCOPED_TRACE(testing::PrintToString(text));
