@@ -1,6 +1,7 @@
-// Reads a text line by line, so that front ends hold one line at a time
-// whatever the text's size. A UTF-8 byte order mark at the start is passed
-// over (it would shift every column of the first line).
+// Reads a text line by line, or in runs of whole lines, so that front ends
+// hold one line or one run at a time whatever the text's size. A UTF-8 byte
+// order mark at the start is passed over (it would shift every column of the
+// first line).
 #pragma once
 
 #include <cstdio>
