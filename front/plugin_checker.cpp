@@ -28,8 +28,6 @@ std::string WhyNotWritable(const std::string& path) {
   return "not a dictionary file";
 }
 
-// The variables a block check reports into, made once: a text brings a call
-// for every word it reports.
 // A value's text, taken out of it.
 std::string TakeText(scripthost::Value& value) {
   return value.kind == scripthost::Value::Kind::kText ? std::move(value.text) : value.asText();

@@ -213,7 +213,7 @@ int RunList(const Settings& settings, const std::vector<std::string>& files) {
         // the others one by one.
         const std::size_t asTheyStand = lines.ownEngineTextLength(run);
         if (asTheyStand > 0) {
-          if (batchForm != LineForm::kUtf8 && !batch.empty()) ok = flush();
+          if (batchForm != LineForm::kUtf8 && !batch.empty() && !(ok = flush())) break;
           batchForm = LineForm::kUtf8;
           batch += run.substr(0, asTheyStand);
           if (run[asTheyStand - 1] != '\n') batch += '\n';
